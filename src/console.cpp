@@ -1,0 +1,132 @@
+#include "console.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace console {
+
+void writer::flush()
+{
+    std::size_t done = 0;
+    while (done < used_ && error_ == 0) {
+        const std::ptrdiff_t n = dev_.write(buf_ + done, used_ - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else {
+            // A device that takes nothing without saying why would have us loop forever.
+            error_ = n < 0 ? errno : EIO;
+            on_failure_(error_);
+        }
+    }
+    used_ = 0;
+}
+
+void writer::put(const char* bytes, std::size_t size)
+{
+    assert(size <= buffer_size);
+    if (size > buffer_size - used_)
+        flush();
+    std::memcpy(buf_ + used_, bytes, size);
+    used_ += size;
+}
+
+void writer::put_integer(std::int64_t value, int width)
+{
+    char digits[24];
+    const std::size_t size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    for (std::size_t pad = size; pad < static_cast<std::size_t>(width); ++pad)
+        put(" ", 1);
+    put(digits, size);
+}
+
+bool reader::refill()
+{
+    if (eof_ || error_)
+        return false;
+    if (cut_) {
+        eof_ = true;
+        return false;
+    }
+    if (tie_)
+        tie_->flush();
+    std::ptrdiff_t n;
+    while ((n = dev_.read(buf_, buffer_size)) < 0 && errno == EINTR) {
+    }
+    if (n <= 0) {
+        (n == 0 ? eof_ : error_) = true;
+        return false;
+    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    if (ctrl_z_ends_) {
+        if (const void* z = std::memchr(buf_, 0x1A, end_)) {
+            end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
+            cut_ = true;
+            if (end_ == 0)
+                return refill();
+        }
+    }
+    return true;
+}
+
+namespace {
+
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+int skip_space(reader& in)
+{
+    int c;
+    while (is_space(c = in.peek()))
+        in.skip();
+    return c;
+}
+
+}  // namespace
+
+scan read_number(reader& in, std::int64_t& value)
+{
+    int c = skip_space(in);
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        in.skip();
+        c = in.peek();
+    }
+    if (!is_digit(c))
+        return c == end_of_input ? scan::end : scan::mismatch;
+
+    // Below 10^18 another digit still fits in 64 unsigned bits; at or above
+    // it, one more digit passes 2^63 whatever it is. A longer number is still
+    // one number, so its digits are all consumed.
+    constexpr std::uint64_t tenth_of_big = 1'000'000'000'000'000'000;
+    constexpr std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t magnitude = 0;
+    do {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        magnitude = magnitude < tenth_of_big ? magnitude * 10 + digit : huge;
+        in.skip();
+    } while (is_digit(c = in.peek()));
+
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : std::numeric_limits<std::int64_t>::max();
+    magnitude = std::min(magnitude, limit);
+    value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+    return scan::ok;
+}
+
+scan skip_token(reader& in)
+{
+    int c = skip_space(in);
+    if (c == end_of_input)
+        return scan::end;
+    do
+        in.skip();
+    while ((c = in.peek()) != end_of_input && !is_space(c));
+    return scan::ok;
+}
+
+}  // namespace console

@@ -1,0 +1,167 @@
+// Console streams: buffered standard input and output with the rules of a
+// text-mode console, over whatever device the platform gives.
+#pragma once
+
+#include <cassert>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+
+namespace console {
+
+// Where bytes come from or go to: a file descriptor, or a test's double.
+// Both return the count moved (0 from read at the end of input), or -1 with
+// errno set.
+class device {
+public:
+    virtual std::ptrdiff_t read(char* buf, std::size_t size) = 0;
+    virtual std::ptrdiff_t write(const char* buf, std::size_t size) = 0;
+
+protected:
+    ~device() = default;
+};
+
+// A program text, made at compile time: each LF already written as CR LF, and
+// holes for integers, where "%d" takes the places the number needs and "%2d"
+// at least two, with spaces on the left.
+struct text {
+    static constexpr std::size_t capacity = 128, max_holes = 4;
+    struct hole {
+        std::size_t at;
+        int width;
+    };
+
+    template <std::size_t N>
+    consteval text(const char (&s)[N])
+    {
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (s[i] == '%') {
+                int width = 1;
+                if (s[i + 1] >= '1' && s[i + 1] <= '9')
+                    width = s[++i] - '0';
+                if (s[++i] != 'd' || holes_size == max_holes)
+                    not_a_text_of_ours();
+                holes[holes_size++] = {size, width};
+                continue;
+            }
+            if (s[i] == '\n')
+                append('\r');
+            append(s[i]);
+        }
+    }
+
+    char bytes[capacity] = {};
+    std::size_t size = 0;
+    hole holes[max_holes] = {};
+    std::size_t holes_size = 0;
+
+private:
+    consteval void append(char c)
+    {
+        if (size == capacity)
+            not_a_text_of_ours();
+        bytes[size++] = c;
+    }
+    // Not constexpr: reaching it makes the text fail to compile.
+    static void not_a_text_of_ours();
+};
+
+// Holds output until its buffer is full, input is awaited or flush is called;
+// on a terminal, shows every print at once. The first failed write goes to
+// the failure handler; output after it is dropped.
+class writer {
+public:
+    using failure_handler = void (*)(int error);
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    writer(device& dev, bool show_each_print, failure_handler on_failure)
+        : dev_(dev), show_each_print_(show_each_print), on_failure_(on_failure)
+    {
+    }
+
+    // Writes t with its holes filled by values, in order.
+    template <std::integral... I>
+    void print(const text& t, I... values)
+    {
+        assert(sizeof...(values) == t.holes_size);
+        const std::int64_t v[] = {static_cast<std::int64_t>(values)..., 0};
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < sizeof...(values); ++i) {
+            put(t.bytes + from, t.holes[i].at - from);
+            put_integer(v[i], t.holes[i].width);
+            from = t.holes[i].at;
+        }
+        put(t.bytes + from, t.size - from);
+        if (show_each_print_)
+            flush();
+    }
+
+    void flush();
+    // errno of the first failed write, or 0.
+    int error() const { return error_; }
+
+private:
+    void put(const char* bytes, std::size_t size);
+    void put_integer(std::int64_t value, int width);
+
+    device& dev_;
+    bool show_each_print_;
+    failure_handler on_failure_;
+    int error_ = 0;
+    std::size_t used_ = 0;
+    char buf_[buffer_size];
+};
+
+constexpr int end_of_input = -1;
+
+// Reads through a buffer with one byte of lookahead. The end of input is
+// sticky: once seen, the device is not asked again, as a console's user who
+// typed the end-of-input key once means it. So is a read error. Held output
+// of the tied writer goes out before the device is asked for more, so that a
+// prompt always stands before the wait for its answer.
+class reader {
+public:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    // With ctrl_z_ends, a Ctrl+Z byte (0x1A) ends the input where it stands,
+    // as it does in a redirected text-mode stream.
+    reader(device& dev, writer* tie, bool ctrl_z_ends)
+        : dev_(dev), tie_(tie), ctrl_z_ends_(ctrl_z_ends)
+    {
+    }
+
+    int peek() { return pos_ < end_ || refill() ? static_cast<unsigned char>(buf_[pos_]) : end_of_input; }
+    void skip() { ++pos_; }  // only after peek gave a byte
+
+    bool eof() const { return eof_; }
+    bool error() const { return error_; }
+
+private:
+    bool refill();
+
+    device& dev_;
+    writer* tie_;
+    bool ctrl_z_ends_;
+    bool cut_ = false;  // the buffer ends at a Ctrl+Z
+    bool eof_ = false;
+    bool error_ = false;
+    std::size_t pos_ = 0, end_ = 0;
+    char buf_[buffer_size];
+};
+
+enum class scan { ok, mismatch, end };
+
+// Reads an optionally signed decimal number of any length after white space,
+// held at the 64-bit limits; the byte after it stays unread. With no digit,
+// a sign is still consumed, and the result is end only at the end of input.
+scan read_number(reader& in, std::int64_t& value);
+
+// Consumes white space and then one run of other bytes; end if input ran out
+// before the run began.
+scan skip_token(reader& in);
+
+// The standard streams.
+extern writer out;
+extern reader in;
+
+}  // namespace console

@@ -1,0 +1,71 @@
+// The standard streams on a POSIX system.
+#include "console.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace console {
+namespace {
+
+class fd_device final : public device {
+public:
+    explicit fd_device(int fd) : fd_(fd) {}
+
+    std::ptrdiff_t read(char* buf, std::size_t size) override
+    {
+        std::ptrdiff_t n;
+        while ((n = ::read(fd_, buf, size)) < 0 && would_block(POLLIN)) {
+        }
+        return n;
+    }
+
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        std::ptrdiff_t n;
+        while ((n = ::write(fd_, buf, size)) < 0 && would_block(POLLOUT)) {
+        }
+        return n;
+    }
+
+private:
+    // A descriptor left non-blocking by whoever shared it with us is waited
+    // on rather than taken for broken.
+    bool would_block(short events) const
+    {
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        pollfd p = {fd_, events, 0};
+        return ::poll(&p, 1, -1) >= 0 || errno == EINTR;
+    }
+
+    int fd_;
+};
+
+// Output that cannot be written is the one failure worth a message: the run
+// would otherwise look complete to whoever reads its status.
+[[noreturn]] void give_up(int error)
+{
+    static constexpr char head[] = "hmsconv: cannot write standard output: ";
+    char line[256];
+    const char* why = std::strerror(error);
+    const std::size_t why_size = std::min(std::strlen(why), sizeof line - sizeof head);
+    std::memcpy(line, head, sizeof head - 1);
+    std::memcpy(line + sizeof head - 1, why, why_size);
+    line[sizeof head - 1 + why_size] = '\n';
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, sizeof head + why_size);
+    _exit(2);
+}
+
+fd_device standard_input{STDIN_FILENO};
+fd_device standard_output{STDOUT_FILENO};
+
+}  // namespace
+
+writer out{standard_output, ::isatty(STDOUT_FILENO) == 1, give_up};
+// A terminal has its own end-of-input key; there Ctrl+Z is just a byte.
+reader in{standard_input, &out, ::isatty(STDIN_FILENO) != 1};
+
+}  // namespace console

@@ -1,0 +1,132 @@
+// hmsconv: converts a duration between a count of seconds and hours, minutes
+// and seconds, through a numbered menu on the console.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "console.hpp"
+
+namespace {
+
+using console::text;
+
+constexpr text menu = "モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
+constexpr text menu_again = "\nモードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
+constexpr text count_prompt = "秒を入力して下さい\n(2147483647秒まで)\n";
+constexpr text count_prompt_again = "\n秒を入力して下さい\n(2147483647秒まで)\n";
+constexpr text hours_prompt = "H:M:Sの\nHを入力\n";
+constexpr text hours_prompt_again = "\nH:M:Sの\nHを入力\n";
+constexpr text minutes_prompt = "Mを入力\n";
+constexpr text minutes_prompt_again = "\nMを入力\n";
+constexpr text seconds_prompt = "\nSを入力\n";
+constexpr text hms_result = "\n%d秒は、\n%d:%2d:%2d\n\n";
+constexpr text seconds_result = "\n%d:%2d:%2dは\n%d秒\n\n";
+constexpr text over_limit = "\n2147483647が最大値です\n\n";
+constexpr text end_of_input = "エラーが発生したため終了します\n";
+constexpr text two_line_feeds = "\n\n";
+constexpr text line_feed = "\n";
+
+constexpr std::int32_t max_value = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t hours, minutes, seconds;
+
+template <std::integral... I>
+void print(const text& t, I... values)
+{
+    console::out.print(t, values...);
+}
+
+int check_limit(std::int64_t value)
+{
+    if (value >= 0 && value <= max_value)
+        return 1;
+    print(over_limit);
+    return 0;
+}
+
+int reset_values()
+{
+    hours = 0;
+    minutes = 0;
+    seconds = 0;
+    return 0;
+}
+
+// Prompts for one number until target holds it; false when input ran out
+// first, after the end text. A number is checked as written, not as what is
+// left of it in 32 bits: 4294967296 is not 0.
+bool read_entry(const text& prompt, const text& prompt_again, std::int32_t& target, bool range_check)
+{
+    for (;;) {
+        print(prompt);
+        std::int64_t value;
+        while (read_number(console::in, value) != console::scan::ok) {
+            print(prompt_again);
+            skip_token(console::in);
+            // A stream that cannot be read will never give a number either.
+            if (console::in.eof() || console::in.error()) {
+                print(end_of_input);
+                return false;
+            }
+        }
+        if (!range_check || check_limit(value)) {
+            // The menu has no range: a choice beyond 32 bits is held at their
+            // limits, where it is as wrong as any other.
+            target = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), max_value));
+            return true;
+        }
+    }
+}
+
+bool seconds_to_hms()
+{
+    if (!read_entry(count_prompt, count_prompt_again, seconds, true))
+        return false;
+    const std::int32_t input_seconds = seconds;
+    hours = seconds / 3600;
+    minutes = seconds % 3600 / 60;
+    seconds %= 60;
+    print(hms_result, input_seconds, hours, minutes, seconds);
+    return true;
+}
+
+bool hms_to_seconds()
+{
+    if (!read_entry(hours_prompt, hours_prompt_again, hours, true))
+        return false;
+    print(line_feed);
+    if (!read_entry(minutes_prompt, minutes_prompt_again, minutes, true))
+        return false;
+    print(line_feed);
+    if (!read_entry(seconds_prompt, seconds_prompt, seconds, true))
+        return false;
+    const std::int64_t total_seconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+    print(seconds_result, hours, minutes, seconds, total_seconds);
+    return true;
+}
+
+int finish(int status)
+{
+    console::out.flush();
+    return status;
+}
+
+}  // namespace
+
+int main()
+{
+    for (;;) {
+        std::int32_t flag;
+        if (!read_entry(menu, menu_again, flag, false))
+            return finish(1);
+        if (flag == 0)
+            return finish(0);
+        print(two_line_feeds);
+        if (flag == 1 || flag == 2) {
+            if (!(flag == 1 ? seconds_to_hms() : hms_to_seconds()))
+                return finish(1);
+            reset_values();
+        }
+    }
+}
