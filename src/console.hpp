@@ -25,7 +25,7 @@ protected:
 // holes for integers, where "%d" takes the places the number needs and "%2d"
 // at least two, with spaces on the left.
 struct text {
-    static constexpr std::size_t capacity = 128, max_holes = 4;
+    static constexpr std::size_t capacity = 128, max_holes = 8;
     struct hole {
         std::size_t at;
         int width;

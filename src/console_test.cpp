@@ -1,0 +1,361 @@
+#include "console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::end_of_input;
+using console::scan;
+
+constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
+constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
+
+// A device over memory. Input comes in pieces, each in reads of at most
+// chunk bytes; an empty piece is one read that reports the end. Every call
+// is logged, so that tests see what was asked and in what order.
+class memory_device final : public console::device {
+public:
+    std::deque<std::string> pieces;
+    std::size_t chunk = whole;
+    bool interrupt_every_other = false;  // EINTR before each real call
+    int read_error = 0;                  // when the pieces run out, fail with it
+    std::string output;
+    std::size_t write_chunk = whole;
+    int write_error = 0;
+    bool write_nothing = false;
+    std::string log;  // r for each read, w for each write
+
+    std::ptrdiff_t read(char* buf, std::size_t size) override
+    {
+        if (interrupted())
+            return -1;
+        log += 'r';
+        if (pieces.empty()) {
+            errno = read_error;
+            return read_error ? -1 : 0;
+        }
+        std::string& piece = pieces.front();
+        const std::size_t n = std::min({size, chunk, piece.size()});
+        piece.copy(buf, n);
+        piece.erase(0, n);
+        if (n == 0 || piece.empty())
+            pieces.pop_front();
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        if (interrupted())
+            return -1;
+        log += 'w';
+        if (write_error) {
+            errno = write_error;
+            return -1;
+        }
+        if (write_nothing)
+            return 0;
+        const std::size_t n = std::min(size, write_chunk);
+        output.append(buf, n);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    bool interrupted()
+    {
+        if (!interrupt_every_other || (skip_ = !skip_))
+            return false;
+        errno = EINTR;
+        return true;
+    }
+    bool skip_ = true;
+};
+
+std::vector<int> failures;
+void record_failure(int error) { failures.push_back(error); }
+
+// Everything the reader still gives, byte by byte.
+std::string drain(console::reader& in)
+{
+    std::string rest;
+    for (int c; (c = in.peek()) != end_of_input; in.skip())
+        rest += static_cast<char>(c);
+    return rest;
+}
+
+struct number_case {
+    std::string input;
+    scan result;
+    std::int64_t value;  // when result is ok
+    std::string rest;
+    bool eof;
+    bool ctrl_z_ends = true;
+};
+
+std::vector<number_case> number_cases()
+{
+    const std::string ten_thousand_digits = "1" + std::string(9999, '0');
+    const std::string buffer_of_zeros(console::reader::buffer_size + 3, '0');
+    return {
+        // As written, in 64 bits: no 32-bit wrap.
+        {"2147483648\n", scan::ok, 2147483648, "\n", false},
+        {"4294967306\n", scan::ok, 4294967306, "\n", false},
+        {"-2147483649\n", scan::ok, -2147483649, "\n", false},
+        // Held at the 64-bit limits, however long.
+        {"9223372036854775807 ", scan::ok, int64_max, " ", false},
+        {"9223372036854775808 ", scan::ok, int64_max, " ", false},
+        {"18446744073709551616 ", scan::ok, int64_max, " ", false},
+        {"99999999999999999999\n", scan::ok, int64_max, "\n", false},
+        {"-9223372036854775808 ", scan::ok, int64_min, " ", false},
+        {"-9223372036854775809 ", scan::ok, int64_min, " ", false},
+        {"-99999999999999999999\n", scan::ok, int64_min, "\n", false},
+        {"1000000000000000000 ", scan::ok, 1'000'000'000'000'000'000, " ", false},
+        {ten_thousand_digits + "x", scan::ok, int64_max, "x", false},
+        {"-" + ten_thousand_digits + "\n", scan::ok, int64_min, "\n", false},
+        {buffer_of_zeros + "42\n", scan::ok, 42, "\n", false},
+        // Decimal only, the stopping byte left unread.
+        {"007\n", scan::ok, 7, "\n", false},
+        {"0x10", scan::ok, 0, "x10", false},
+        {"12abc\n", scan::ok, 12, "abc\n", false},
+        {"+5\n", scan::ok, 5, "\n", false},
+        {"5\r\n6", scan::ok, 5, "\r\n6", false},
+        {" \t\n\v\f\r 7\n", scan::ok, 7, "\n", false},
+        // A number that runs into the end has seen it.
+        {"5", scan::ok, 5, "", true},
+        // No digit: the sign goes, the rest stays.
+        {"abc", scan::mismatch, 0, "abc", false},
+        {"-\n", scan::mismatch, 0, "\n", false},
+        {"+-5", scan::mismatch, 0, "-5", false},
+        {"--5", scan::mismatch, 0, "-5", false},
+        {std::string("\0" "5", 2), scan::mismatch, 0, std::string("\0" "5", 2), false},
+        {"\xff" "5", scan::mismatch, 0, "\xff" "5", false},
+        {"\x08" "5", scan::mismatch, 0, "\x08" "5", false},
+        {"\x0e" "5", scan::mismatch, 0, "\x0e" "5", false},
+        {"", scan::end, 0, "", true},
+        {" \r\n", scan::end, 0, "", true},
+        {"-", scan::end, 0, "", true},
+        // Ctrl+Z ends a redirected input where it stands.
+        {"\x1a" "5\n", scan::end, 0, "", true},
+        {"-\x1a" "5\n", scan::end, 0, "", true},
+        {"12\x1a" "34\n", scan::ok, 12, "", true},
+        {"\x1a" "5\n", scan::mismatch, 0, "\x1a" "5\n", false, false},
+        {"12\x1a" "34\n", scan::ok, 12, "\x1a" "34\n", false, false},
+    };
+}
+
+// Each case in one piece, and in reads of 1, 2 and 3 bytes to find refill
+// faults, with and without interrupted calls.
+TEST(ReadNumber, Table)
+{
+    for (const auto& c : number_cases()) {
+        for (const std::size_t chunk : {whole, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            for (const bool interrupts : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "input " << testing::PrintToString(c.input.substr(0, 40))
+                                                << " chunk " << chunk << " interrupts " << interrupts);
+                memory_device dev;
+                dev.pieces = {c.input};
+                dev.chunk = chunk;
+                dev.interrupt_every_other = interrupts;
+                console::reader in(dev, nullptr, c.ctrl_z_ends);
+                std::int64_t value = 0x5A5A5A5A5A5A5A5A;  // a read that stores nothing leaves it
+                EXPECT_EQ(read_number(in, value), c.result);
+                EXPECT_EQ(value, c.result == scan::ok ? c.value : 0x5A5A5A5A5A5A5A5A);
+                EXPECT_EQ(in.eof(), c.eof);
+                EXPECT_EQ(drain(in), c.rest);
+                EXPECT_FALSE(in.error());
+            }
+        }
+    }
+}
+
+TEST(SkipToken, Table)
+{
+    const std::string long_token(3 * console::reader::buffer_size + 1, 'x');
+    struct {
+        std::string input;
+        scan result;
+        std::string rest;
+        bool eof;
+    } cases[] = {
+        {"abc def", scan::ok, " def", false},
+        {"  \n-\n5", scan::ok, "\n5", false},
+        {"abc", scan::ok, "", true},
+        {"", scan::end, "", true},
+        {" \t\r\n", scan::end, "", true},
+        {std::string("\0\xff\x1b" " x", 5), scan::ok, " x", false},
+        {"ab\x1a" "cd e", scan::ok, "", true},
+        {long_token + " 5", scan::ok, " 5", false},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : {whole, std::size_t{1}, std::size_t{7}}) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(c.input.substr(0, 20)) << " chunk " << chunk);
+            memory_device dev;
+            dev.pieces = {c.input};
+            dev.chunk = chunk;
+            console::reader in(dev, nullptr, true);
+            EXPECT_EQ(skip_token(in), c.result);
+            EXPECT_EQ(in.eof(), c.eof);
+            EXPECT_EQ(drain(in), c.rest);
+        }
+    }
+}
+
+// Ctrl+Z ends the input at the edges of the read buffer too, and nothing
+// that comes after it is asked for.
+TEST(Reader, CtrlZAtBufferEdges)
+{
+    const std::size_t size = console::reader::buffer_size;
+    for (const std::size_t at : {size - 1, size, size + 1, 2 * size}) {
+        SCOPED_TRACE(at);
+        memory_device dev;
+        dev.pieces = {std::string(at, ' ') + "\x1a" "5\n", "6\n"};
+        console::reader in(dev, nullptr, true);
+        std::int64_t value = 0;
+        EXPECT_EQ(read_number(in, value), scan::end);
+        EXPECT_TRUE(in.eof());
+        EXPECT_EQ(dev.log, std::string(at / size + 1, 'r'));
+    }
+}
+
+// Once the end is seen, the device is not asked again: a terminal user who
+// typed the end-of-input key meant it, even if more could be typed.
+TEST(Reader, EndOfInputIsSticky)
+{
+    memory_device dev;
+    dev.pieces = {"12", "", "34\n"};
+    console::reader in(dev, nullptr, true);
+    std::int64_t value = 0;
+    EXPECT_EQ(read_number(in, value), scan::ok);
+    EXPECT_EQ(value, 12);
+    EXPECT_TRUE(in.eof());
+    EXPECT_EQ(read_number(in, value), scan::end);
+    EXPECT_EQ(skip_token(in), scan::end);
+    EXPECT_EQ(dev.log, "rr");
+}
+
+TEST(Reader, ReadErrorEndsTheInputAndIsSticky)
+{
+    memory_device dev;
+    dev.pieces = {"7 "};
+    dev.read_error = EIO;
+    console::reader in(dev, nullptr, true);
+    std::int64_t value = 0;
+    EXPECT_EQ(read_number(in, value), scan::ok);
+    EXPECT_EQ(read_number(in, value), scan::end);
+    EXPECT_TRUE(in.error());
+    EXPECT_FALSE(in.eof());
+    EXPECT_EQ(skip_token(in), scan::end);
+    EXPECT_EQ(dev.log, "rr");
+}
+
+// Held output goes out before every read, so a prompt is never stuck in the
+// buffer while the program waits for its answer.
+TEST(Reader, TiedWriterIsFlushedBeforeEachRead)
+{
+    memory_device dev;
+    dev.pieces = {"1", "2", " "};
+    failures.clear();
+    console::writer out(dev, false, record_failure);
+    console::reader in(dev, &out, true);
+    constexpr console::text prompt = "?";
+    out.print(prompt);
+    std::int64_t value = 0;
+    EXPECT_EQ(read_number(in, value), scan::ok);
+    EXPECT_EQ(value, 12);
+    out.print(prompt);
+    out.print(prompt);
+    EXPECT_EQ(read_number(in, value), scan::end);
+    EXPECT_EQ(dev.log, "wrrrwr");
+    EXPECT_EQ(dev.output, "???");
+}
+
+TEST(Text, LineFeedsBecomeCrLfAndHolesAreCut)
+{
+    constexpr console::text t = "\na%db\n\n%2d";
+    EXPECT_EQ(std::string(t.bytes, t.size), "\r\na" "b\r\n\r\n");
+    ASSERT_EQ(t.holes_size, 2u);
+    EXPECT_EQ(t.holes[0].at, 3u);
+    EXPECT_EQ(t.holes[0].width, 1);
+    EXPECT_EQ(t.holes[1].at, 8u);
+    EXPECT_EQ(t.holes[1].width, 2);
+}
+
+TEST(Writer, FillsHolesAsDecimalWithWidth)
+{
+    memory_device dev;
+    console::writer out(dev, false, record_failure);
+    constexpr console::text t = "[%d|%2d|%2d|%2d|%d|%d]\n";
+    const std::int64_t big = int64_min;
+    out.print(t, 0, 7, -7, 123, std::int32_t{-2147483647 - 1}, big);
+    out.flush();
+    const std::string expected = "[0| 7|-7|123|" + std::to_string(-2147483647 - 1) + "|" + std::to_string(big) + "]\r\n";
+    EXPECT_EQ(dev.output, expected);
+}
+
+// Output larger than the buffer, taken 3 bytes a write and interrupted
+// every other call, arrives whole and in order.
+TEST(Writer, PartialAndInterruptedWritesLoseNothing)
+{
+    memory_device dev;
+    dev.write_chunk = 3;
+    dev.interrupt_every_other = true;
+    failures.clear();
+    console::writer out(dev, false, record_failure);
+    constexpr console::text t = "%d:%2d\n";
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        out.print(t, i, i % 60);
+        expected += std::to_string(i) + ":" + (i % 60 < 10 ? " " : "") + std::to_string(i % 60) + "\r\n";
+    }
+    out.flush();
+    EXPECT_GT(expected.size(), console::writer::buffer_size);
+    EXPECT_EQ(dev.output, expected);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST(Writer, HoldsOutputUnlessEachPrintIsToBeShown)
+{
+    constexpr console::text t = "ab";
+    for (const bool show : {false, true}) {
+        memory_device dev;
+        console::writer out(dev, show, record_failure);
+        out.print(t);
+        out.print(t);
+        EXPECT_EQ(dev.log, show ? "ww" : "");
+        out.flush();
+        EXPECT_EQ(dev.output, "abab");
+    }
+}
+
+// The first failure is reported once, and nothing is written after it.
+TEST(Writer, FirstFailureIsReportedOnce)
+{
+    struct {
+        int error;
+        bool nothing;
+        int reported;
+    } cases[] = {{ENOSPC, false, ENOSPC}, {EBADF, false, EBADF}, {0, true, EIO}};
+    for (const auto& c : cases) {
+        memory_device dev;
+        dev.write_error = c.error;
+        dev.write_nothing = c.nothing;
+        failures.clear();
+        console::writer out(dev, true, record_failure);
+        constexpr console::text t = "x\n";
+        out.print(t);
+        out.print(t);
+        out.flush();
+        EXPECT_EQ(failures, std::vector<int>{c.reported});
+        EXPECT_EQ(out.error(), c.reported);
+        EXPECT_EQ(dev.log, "w");
+    }
+}
+
+}  // namespace

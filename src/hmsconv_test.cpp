@@ -1,0 +1,261 @@
+// The built program as a process: standard input in, standard output and the
+// exit status compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "test_support.hpp"
+
+namespace {
+
+// What the program is to say, written here as a reader would; the program's
+// own texts are not used.
+const std::string menu = "モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
+const std::string menu_again = "\n" + menu;
+const std::string count_prompt = "秒を入力して下さい\n(2147483647秒まで)\n";
+const std::string count_prompt_again = "\n" + count_prompt;
+const std::string hours_prompt = "H:M:Sの\nHを入力\n";
+const std::string hours_prompt_again = "\n" + hours_prompt;
+const std::string minutes_prompt = "Mを入力\n";
+const std::string minutes_prompt_again = "\n" + minutes_prompt;
+const std::string seconds_prompt = "\nSを入力\n";
+const std::string too_big = "\n2147483647が最大値です\n\n";
+const std::string the_end = "エラーが発生したため終了します\n";
+const std::string chosen = "\n\n";
+
+// Two places, a space in front of a single digit.
+std::string two(long long n) { return (n >= 0 && n < 10 ? " " : "") + std::to_string(n); }
+
+// Mode 1 from the menu to its result line.
+std::string to_hms(long long count, long long h, long long m, long long s)
+{
+    return chosen + count_prompt + "\n" + std::to_string(count) + "秒は、\n" + std::to_string(h) + ":" + two(m) +
+           ":" + two(s) + "\n\n";
+}
+
+// Mode 2's result line.
+std::string total(long long h, long long m, long long s, long long t)
+{
+    return "\n" + std::to_string(h) + ":" + two(m) + ":" + two(s) + "は\n" + std::to_string(t) + "秒\n\n";
+}
+
+// Mode 2 from the menu to its result line, every entry accepted at once.
+std::string to_seconds(long long h, long long m, long long s, long long t)
+{
+    return chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + total(h, m, s, t);
+}
+
+struct transcript {
+    const char* name;
+    std::string input;
+    std::string output;  // UTF-8 with LF; encoded before the comparison
+    int status;
+};
+
+std::vector<transcript> transcripts()
+{
+    std::string counts_in, counts_out = menu;
+    const long long counts[][4] = {{0, 0, 0, 0},       {59, 0, 0, 59},  {60, 0, 1, 0},
+                                   {3599, 0, 59, 59},  {3600, 1, 0, 0}, {3661, 1, 1, 1},
+                                   {86400, 24, 0, 0},  {2147483647, 596523, 14, 7}};
+    for (const auto& c : counts) {
+        counts_in += "1\n" + std::to_string(c[0]) + "\n";
+        counts_out += to_hms(c[0], c[1], c[2], c[3]) + menu;
+    }
+    std::string totals_in, totals_out = menu;
+    const long long totals[][4] = {{0, 0, 0, 0},
+                                   {23, 59, 59, 86399},
+                                   {1, 75, 100, 8200},
+                                   {596524, 0, 0, 2147486400},
+                                   {2147483647, 2147483647, 2147483647, 7861937631667}};
+    for (const auto& t : totals) {
+        totals_in += "2\n" + std::to_string(t[0]) + "\n" + std::to_string(t[1]) + "\n" + std::to_string(t[2]) + "\n";
+        totals_out += to_seconds(t[0], t[1], t[2], t[3]) + menu;
+    }
+
+    return {
+        // The menu
+        {"quit", "0\n", menu, 0},
+        {"empty input", "", menu + menu_again + the_end, 1},
+        {"no such mode", "3\n-1\n0\n", menu + chosen + menu + chosen + menu, 0},
+        {"not a number", "x\n0\n", menu + menu_again, 0},
+        {"two words", "x y\n0\n", menu + menu_again + menu_again, 0},
+        {"lone sign at the end", "-", menu + menu_again + the_end, 1},
+        // Seconds to hours, minutes and seconds
+        {"one conversion", "1\n3661\n0\n", menu + to_hms(3661, 1, 1, 1) + menu, 0},
+        {"the same twice", "1\n3661\n1\n3661\n0\n", menu + to_hms(3661, 1, 1, 1) + menu + to_hms(3661, 1, 1, 1) + menu, 0},
+        {"counts", counts_in + "0\n", counts_out, 0},
+        {"negative count", "1\n-5\n59\n0\n",
+         menu + chosen + count_prompt + too_big + count_prompt + "\n59秒は、\n0: 0:59\n\n" + menu, 0},
+        {"words before the count", "1\nabc def\n5\n0\n",
+         menu + chosen + count_prompt + count_prompt_again + count_prompt_again + "\n5秒は、\n0: 0: 5\n\n" + menu, 0},
+        {"rest of a number goes to the menu", "1\n12abc\n0\n", menu + to_hms(12, 0, 0, 12) + menu + menu_again, 0},
+        {"end at the count", "1\n", menu + chosen + count_prompt + count_prompt_again + the_end, 1},
+        {"last word without line feed", "1\nabc", menu + chosen + count_prompt + count_prompt_again + the_end, 1},
+        {"last word with line feed", "1\nabc\n",
+         menu + chosen + count_prompt + count_prompt_again + count_prompt_again + the_end, 1},
+        {"end after a rejected count", "1\n-1\n",
+         menu + chosen + count_prompt + too_big + count_prompt + count_prompt_again + the_end, 1},
+        // Hours, minutes and seconds to seconds
+        {"totals", totals_in + "0\n", totals_out, 0},
+        {"modes do not carry over", "2\n1\n2\n3\n1\n59\n0\n",
+         menu + to_seconds(1, 2, 3, 3723) + menu + to_hms(59, 0, 0, 59) + menu, 0},
+        {"rejected minutes", "2\n1\n-1\n2\n3\n0\n",
+         menu + chosen + hours_prompt + "\n" + minutes_prompt + too_big + minutes_prompt + "\n" + seconds_prompt +
+             total(1, 2, 3, 3723) + menu,
+         0},
+        {"word at the seconds", "2\n1\n2\nx\n3\n0\n",
+         menu + chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + seconds_prompt +
+             total(1, 2, 3, 3723) + menu,
+         0},
+        {"word at the hours", "2\nx\n1\n2\n3\n0\n",
+         menu + chosen + hours_prompt + hours_prompt_again + "\n" + minutes_prompt + "\n" + seconds_prompt +
+             total(1, 2, 3, 3723) + menu,
+         0},
+        {"word at the minutes", "2\n1\nx\n2\n3\n0\n",
+         menu + chosen + hours_prompt + "\n" + minutes_prompt + minutes_prompt_again + "\n" + seconds_prompt +
+             total(1, 2, 3, 3723) + menu,
+         0},
+        {"end after the minutes", "2\n1\n2\n",
+         menu + chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + seconds_prompt + the_end, 1},
+        // Numbers are taken as written, not as their low 32 bits
+        {"count beyond 32 bits", "1\n4294967306\n-2147483649\n2147483648\n5\n0\n",
+         menu + chosen + count_prompt + too_big + count_prompt + too_big + count_prompt + too_big + count_prompt +
+             "\n5秒は、\n0: 0: 5\n\n" + menu,
+         0},
+        {"hours beyond 32 bits", "2\n4294967296\n1\n2\n3\n0\n",
+         menu + chosen + hours_prompt + too_big + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt +
+             total(1, 2, 3, 3723) + menu,
+         0},
+        {"menu beyond 32 bits", "4294967296\n4294967297\n-4294967295\n99999999999999999999\n0\n",
+         menu + chosen + menu + chosen + menu + chosen + menu + chosen + menu, 0},
+        // Input
+        {"CR LF lines", "1\r\n3661\r\n0\r\n", menu + to_hms(3661, 1, 1, 1) + menu, 0},
+        {"white space across lines", " \t\n\v\f1   3661\n\n 0", menu + to_hms(3661, 1, 1, 1) + menu, 0},
+        {"Ctrl+Z ends the input", "1\n5\x1a" "0\n", menu + to_hms(5, 0, 0, 5) + menu + menu_again + the_end, 1},
+        {"Ctrl+Z first", "\x1a" "0\n", menu + menu_again + the_end, 1},
+        {"Ctrl+Z after a sign", "-\x1a" "0\n", menu + menu_again + the_end, 1},
+    };
+}
+
+bool has_program()
+{
+    return !program_command().empty();
+}
+
+#define REQUIRE_PROGRAM()                                                \
+    if (!has_program())                                                  \
+    GTEST_SKIP() << "no program given after -- on the command line"
+
+TEST(Program, Transcripts)
+{
+    REQUIRE_PROGRAM();
+    for (const stdin_kind in : {stdin_kind::pipe, stdin_kind::file}) {
+        for (const auto& t : transcripts()) {
+            SCOPED_TRACE(testing::Message() << t.name << (in == stdin_kind::pipe ? " (pipe)" : " (file)"));
+            const run_result r = run_program(t.input, {.in = in});
+            EXPECT_EQ(r.out, cp932(t.output));
+            EXPECT_EQ(r.status, t.status);
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// A few bytes checked by hand, in case the encoder of the tests and the
+// program's agree on something wrong.
+TEST(Program, LiteralBytes)
+{
+    REQUIRE_PROGRAM();
+    const run_result quit = run_program("0\n");
+    ASSERT_EQ(quit.out.size(), 55u + 4u);  // four line feeds, each with its CR
+    EXPECT_EQ(quit.out.substr(0, 8), "\x83\x82\x81\x5b\x83\x68\x82\xf0");  // モード
+    EXPECT_EQ(std::count(quit.out.begin(), quit.out.end(), '\n'), 4);
+    EXPECT_NE(quit.out.find("S\x81\xa8H:M:S\x81\x40" "1\r\n"), std::string::npos);
+    EXPECT_NE(quit.out.find("H:M:S\x81\xa8S\x81\x40" "2\r\n"), std::string::npos);
+    EXPECT_EQ(quit.out.substr(quit.out.size() - 5), "\x81\x40" "0\r\n");
+
+    const run_result ended = run_program("");
+    const std::string end_text = "\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xbd"
+                                 "\x82\xbd\x82\xdf\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\r\n";
+    ASSERT_EQ(end_text.size(), 32u);
+    EXPECT_EQ(ended.out, quit.out + "\r\n" + quit.out + end_text);
+}
+
+// Input that cannot be read is as good as ended: no endless re-prompts.
+TEST(Program, UnreadableInputEnds)
+{
+    REQUIRE_PROGRAM();
+    for (const stdin_kind in : {stdin_kind::directory, stdin_kind::closed}) {
+        SCOPED_TRACE(in == stdin_kind::directory ? "directory" : "closed");
+        const run_result r = run_program("", {.in = in});
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out, cp932(menu + menu_again + the_end));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// Output that cannot be written ends the run with status 2 and one line on
+// standard error, at once, however much input is still to come.
+TEST(Program, FailedOutputIsAnError)
+{
+    REQUIRE_PROGRAM();
+    std::string endless;
+    for (int i = 0; i < 100000; ++i)
+        endless += "1\n3661\n";
+    const struct {
+        const char* name;
+        run_options options;
+        const char* reason;
+    } cases[] = {
+        {"full", {.out = stdout_kind::full}, "No space left on device"},
+        {"closed", {.out = stdout_kind::closed}, "Bad file descriptor"},
+        {"broken pipe, SIGPIPE ignored", {.out = stdout_kind::broken_pipe, .ignore_sigpipe = true}, "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& input : {std::string("0\n"), endless}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", input of " << input.size() << " bytes");
+            const run_result r = run_program(input, c.options);
+            EXPECT_FALSE(r.timed_out);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+            EXPECT_EQ(r.err.back(), '\n');
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(Program, BrokenPipeEndsWithSigpipe)
+{
+    REQUIRE_PROGRAM();
+    const run_result r = run_program("0\n", {.out = stdout_kind::broken_pipe});
+    EXPECT_EQ(r.signal, SIGPIPE);
+}
+
+// Driven through pipes, each answer sent only once its prompt has come: a
+// prompt held in a buffer would leave both sides waiting.
+TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
+{
+    REQUIRE_PROGRAM();
+    dialogue d;
+    const std::string steps[][2] = {
+        {menu, "1\n"},
+        {chosen + count_prompt, "3661\n"},
+        {"\n3661秒は、\n1: 1: 1\n\n" + menu, "2\n"},
+        {chosen + hours_prompt, "1\n"},
+        {"\n" + minutes_prompt, "-2\n"},
+        {too_big + minutes_prompt, "2\n"},
+        {"\n" + seconds_prompt, "3\n"},
+        {total(1, 2, 3, 3723) + menu, "0\n"},
+    };
+    for (const auto& [prompt, answer] : steps) {
+        const std::string expected = cp932(prompt);
+        EXPECT_EQ(d.receive(expected.size()), expected);
+        d.send(answer);
+    }
+    EXPECT_EQ(d.wait(), 0);
+}
+
+}  // namespace

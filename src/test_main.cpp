@@ -1,0 +1,25 @@
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "test_support.hpp"
+
+// Usage: hmsconv_tests [gtest flags] [-- program and its arguments]
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--") {
+            program_command().assign(argv + i + 1, argv + argc);
+            break;
+        }
+    }
+    // A missing standard stream would let a test's own files take its number.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0)
+            ::open("/dev/null", O_RDWR);
+    // A program that ends before reading all its input must not end the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+    return RUN_ALL_TESTS();
+}

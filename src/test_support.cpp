@@ -1,0 +1,274 @@
+#include "test_support.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto timeout = std::chrono::seconds(30);
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::string read_file(int fd)
+{
+    std::string s;
+    char buf[65536];
+    ::lseek(fd, 0, SEEK_SET);
+    for (std::ptrdiff_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        s.append(buf, static_cast<std::size_t>(n));
+    return s;
+}
+
+int temp_file()
+{
+    char name[] = "/tmp/hmsconv-test-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0)
+        fail("mkstemp");
+    ::unlink(name);
+    return fd;
+}
+
+void write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::ptrdiff_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// In the child: puts fd at target (or closes target for -1).
+void place(int fd, int target)
+{
+    if (fd < 0)
+        ::close(target);
+    else if (fd != target)
+        ::dup2(fd, target);
+}
+
+[[noreturn]] void exec_program(bool ignore_sigpipe = false)
+{
+    // The tests ignore SIGPIPE, and an ignored signal stays ignored across exec.
+    std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    std::vector<char*> argv;
+    for (auto& a : program_command())
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// Waits for pid within the timeout, killing it after.
+int wait_for(pid_t pid, bool& timed_out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            timed_out = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return status;
+}
+
+}  // namespace
+
+std::vector<std::string>& program_command()
+{
+    static std::vector<std::string> command;
+    return command;
+}
+
+std::string cp932(std::string_view utf8)
+{
+    iconv_t cd = ::iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        fail("iconv_open");
+    std::string in(utf8), encoded(in.size() * 2 + 1, '\0');
+    char* from = in.data();
+    char* to = encoded.data();
+    std::size_t from_left = in.size(), to_left = encoded.size();
+    if (::iconv(cd, &from, &from_left, &to, &to_left) == static_cast<std::size_t>(-1))
+        fail("iconv");
+    ::iconv_close(cd);
+    encoded.resize(encoded.size() - to_left);
+
+    std::string crlf;
+    for (char c : encoded) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+run_result run_program(std::string_view input, const run_options& options)
+{
+    run_result r;
+    const int out = temp_file(), err = temp_file();
+    int in = -1, feeder_end = -1;
+    switch (options.in) {
+    case stdin_kind::pipe: {
+        int p[2];
+        if (::pipe(p) < 0)
+            fail("pipe");
+        in = p[0];
+        feeder_end = p[1];
+        break;
+    }
+    case stdin_kind::file:
+        in = temp_file();
+        write_all(in, input);
+        ::lseek(in, 0, SEEK_SET);
+        break;
+    case stdin_kind::directory:
+        in = ::open("/", O_RDONLY | O_DIRECTORY);
+        break;
+    case stdin_kind::closed:
+        break;
+    }
+    int out_target = out, reader_end = -1;
+    if (options.out == stdout_kind::full)
+        out_target = ::open("/dev/full", O_WRONLY);
+    else if (options.out == stdout_kind::closed)
+        out_target = -1;
+    else if (options.out == stdout_kind::broken_pipe) {
+        int p[2];
+        if (::pipe(p) < 0)
+            fail("pipe");
+        reader_end = p[0];
+        out_target = p[1];
+        ::close(reader_end);
+    }
+
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0) {
+        if (feeder_end >= 0)
+            ::close(feeder_end);
+        place(in, STDIN_FILENO);
+        place(out_target, STDOUT_FILENO);
+        place(err, STDERR_FILENO);
+        exec_program(options.ignore_sigpipe);
+    }
+    pid_t feeder = -1;
+    if (feeder_end >= 0) {
+        feeder = ::fork();
+        if (feeder == 0) {
+            ::close(in);
+            write_all(feeder_end, input);
+            _exit(0);
+        }
+        ::close(feeder_end);
+    }
+    if (in >= 0)
+        ::close(in);
+    if (out_target >= 0 && out_target != out)
+        ::close(out_target);
+
+    const int status = wait_for(pid, r.timed_out);
+    if (feeder > 0) {
+        ::kill(feeder, SIGKILL);
+        ::waitpid(feeder, nullptr, 0);
+    }
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        r.signal = WTERMSIG(status);
+    r.out = read_file(out);
+    r.err = read_file(err);
+    ::close(out);
+    ::close(err);
+    return r;
+}
+
+dialogue::dialogue()
+{
+    int in[2], out[2];
+    if (::pipe(in) < 0 || ::pipe(out) < 0)
+        fail("pipe");
+    pid_ = ::fork();
+    if (pid_ < 0)
+        fail("fork");
+    if (pid_ == 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        place(in[0], STDIN_FILENO);
+        place(out[1], STDOUT_FILENO);
+        exec_program();
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    to_program_ = in[1];
+    from_program_ = out[0];
+}
+
+dialogue::~dialogue()
+{
+    close_input();
+    if (from_program_ >= 0)
+        ::close(from_program_);
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string dialogue::receive(std::size_t size)
+{
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.size() < size) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p = {from_program_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char buf[4096];
+        const std::ptrdiff_t n = ::read(from_program_, buf, std::min(sizeof buf, size - got.size()));
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+void dialogue::send(std::string_view bytes) { write_all(to_program_, bytes); }
+
+void dialogue::close_input()
+{
+    if (to_program_ >= 0)
+        ::close(to_program_);
+    to_program_ = -1;
+}
+
+int dialogue::wait()
+{
+    bool timed_out = false;
+    const int status = wait_for(pid_, timed_out);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
