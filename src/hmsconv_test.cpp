@@ -252,7 +252,7 @@ TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
     };
     for (const auto& [prompt, answer] : steps) {
         const std::string expected = cp932(prompt);
-        EXPECT_EQ(d.receive(expected.size()), expected);
+        ASSERT_EQ(d.receive(expected.size()), expected);
         d.send(answer);
     }
     EXPECT_EQ(d.wait(), 0);
