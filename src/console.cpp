@@ -74,6 +74,19 @@ bool reader::refill()
     return true;
 }
 
+std::size_t failure_line(int error, char* buf, std::size_t size)
+{
+    static constexpr char head[] = "hmsconv: cannot write standard output: ";
+    const char* why = std::strerror(error);
+    const std::size_t head_size = sizeof head - 1;
+    assert(size > head_size + 1);
+    const std::size_t why_size = std::min(std::strlen(why), size - head_size - 1);
+    std::memcpy(buf, head, head_size);
+    std::memcpy(buf + head_size, why, why_size);
+    buf[head_size + why_size] = '\n';
+    return head_size + why_size + 1;
+}
+
 namespace {
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

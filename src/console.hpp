@@ -160,6 +160,10 @@ scan read_number(reader& in, std::int64_t& value);
 // before the run began.
 scan skip_token(reader& in);
 
+// Writes into buf (of size bytes) the line that tells why output failed with
+// the error; returns its length.
+std::size_t failure_line(int error, char* buf, std::size_t size);
+
 // The standard streams.
 extern writer out;
 extern reader in;

@@ -1,9 +1,7 @@
 // The standard streams on a POSIX system.
 #include "console.hpp"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 
@@ -48,14 +46,9 @@ private:
 // would otherwise look complete to whoever reads its status.
 [[noreturn]] void give_up(int error)
 {
-    static constexpr char head[] = "hmsconv: cannot write standard output: ";
     char line[256];
-    const char* why = std::strerror(error);
-    const std::size_t why_size = std::min(std::strlen(why), sizeof line - sizeof head);
-    std::memcpy(line, head, sizeof head - 1);
-    std::memcpy(line + sizeof head - 1, why, why_size);
-    line[sizeof head - 1 + why_size] = '\n';
-    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, sizeof head + why_size);
+    const std::size_t size = failure_line(error, line, sizeof line);
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, size);
     _exit(2);
 }
 

@@ -227,11 +227,15 @@ TEST(Program, FailedOutputIsAnError)
     }
 }
 
+// As any Unix filter; Windows has no such signal, and there it is a failed write.
 TEST(Program, BrokenPipeEndsWithSigpipe)
 {
     REQUIRE_PROGRAM();
     const run_result r = run_program("0\n", {.out = stdout_kind::broken_pipe});
-    EXPECT_EQ(r.signal, SIGPIPE);
+    if (program_is_windows())
+        EXPECT_EQ(r.status, 2);
+    else
+        EXPECT_EQ(r.signal, SIGPIPE);
 }
 
 // Driven through pipes, each answer sent only once its prompt has come: a

@@ -101,6 +101,12 @@ std::vector<std::string>& program_command()
     return command;
 }
 
+bool program_is_windows()
+{
+    const auto& c = program_command();
+    return !c.empty() && c.back().ends_with(".exe");
+}
+
 std::string cp932(std::string_view utf8)
 {
     iconv_t cd = ::iconv_open("CP932", "UTF-8");

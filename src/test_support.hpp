@@ -10,6 +10,9 @@
 // test binary's arguments after "--"; empty when none was given.
 std::vector<std::string>& program_command();
 
+// Whether that is a Windows program, run through Wine.
+bool program_is_windows();
+
 // Encodes UTF-8 text as code page 932 (through iconv) with each LF as CR LF,
 // as the program is to write it.
 std::string cp932(std::string_view utf8);

@@ -1,0 +1,68 @@
+// The standard streams on Windows.
+#include "console.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace console {
+namespace {
+
+class fd_device final : public device {
+public:
+    // Binary mode: the CRT would otherwise add a second CR to each of our CR LFs.
+    explicit fd_device(int fd) : fd_(fd) { _setmode(fd_, _O_BINARY); }
+
+    std::ptrdiff_t read(char* buf, std::size_t size) override
+    {
+        return _read(fd_, buf, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    }
+
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        const int n = _write(fd_, buf, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+        // Said plainly, a pipe whose reader has gone, which the CRT may call EINVAL.
+        if (n < 0 && pipe_is_gone(GetLastError()))
+            errno = EPIPE;
+        return n;
+    }
+
+private:
+    static bool pipe_is_gone(DWORD error)
+    {
+        return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+    }
+
+    int fd_;
+};
+
+// _isatty also says yes to the NUL device; only a console has a console mode.
+bool is_console(DWORD which)
+{
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// Output that cannot be written is the one failure worth a message: the run
+// would otherwise look complete to whoever reads its status.
+[[noreturn]] void give_up(int error)
+{
+    char line[256];
+    const std::size_t size = failure_line(error, line, sizeof line);
+    _write(2, line, static_cast<unsigned>(size));
+    _exit(2);
+}
+
+fd_device standard_input{0};
+fd_device standard_output{1};
+
+}  // namespace
+
+writer out{standard_output, is_console(STD_OUTPUT_HANDLE), give_up};
+// Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.
+reader in{standard_input, &out, true};
+
+}  // namespace console
