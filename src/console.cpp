@@ -61,6 +61,7 @@ bool reader::refill()
         (n == 0 ? eof_ : error_) = true;
         return false;
     }
+    before_ += end_;
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
     if (ctrl_z_ends_) {

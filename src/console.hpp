@@ -135,6 +135,8 @@ public:
 
     bool eof() const { return eof_; }
     bool error() const { return error_; }
+    // Bytes consumed so far.
+    std::uint64_t consumed() const { return before_ + pos_; }
 
 private:
     bool refill();
@@ -145,6 +147,7 @@ private:
     bool cut_ = false;  // the buffer ends at a Ctrl+Z
     bool eof_ = false;
     bool error_ = false;
+    std::uint64_t before_ = 0;  // bytes in the buffers before this one
     std::size_t pos_ = 0, end_ = 0;
     char buf_[buffer_size];
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,7 @@ TEST(Program, Transcripts)
         for (const auto& t : transcripts()) {
             SCOPED_TRACE(testing::Message() << t.name << (in == stdin_kind::pipe ? " (pipe)" : " (file)"));
             const run_result r = run_program(t.input, {.in = in});
-            EXPECT_EQ(r.out, cp932(t.output));
+            EXPECT_TRUE(same_bytes(r.out, cp932(t.output)));
             EXPECT_EQ(r.status, t.status);
             EXPECT_EQ(r.err, "");
         }
@@ -192,7 +193,7 @@ TEST(Program, UnreadableInputEnds)
         SCOPED_TRACE(in == stdin_kind::directory ? "directory" : "closed");
         const run_result r = run_program("", {.in = in});
         EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, cp932(menu + menu_again + the_end));
+        EXPECT_TRUE(same_bytes(r.out, cp932(menu + menu_again + the_end)));
         EXPECT_EQ(r.status, 1);
     }
 }
@@ -238,12 +239,11 @@ TEST(Program, BrokenPipeEndsWithSigpipe)
         EXPECT_EQ(r.signal, SIGPIPE);
 }
 
-// Driven through pipes, each answer sent only once its prompt has come: a
+// Answers each prompt only once it has come, over pipes or a terminal: a
 // prompt held in a buffer would leave both sides waiting.
-TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
+void answer_each_prompt(dialogue::kind kind)
 {
-    REQUIRE_PROGRAM();
-    dialogue d;
+    dialogue d(kind);
     const std::string steps[][2] = {
         {menu, "1\n"},
         {chosen + count_prompt, "3661\n"},
@@ -260,6 +260,132 @@ TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
         d.send(answer);
     }
     EXPECT_EQ(d.wait(), 0);
+}
+
+TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
+{
+    REQUIRE_PROGRAM();
+    answer_each_prompt(dialogue::pipes);
+}
+
+
+// Ctrl+Z ends the input even while the pipe stays open and more could come;
+// and at the edges of the program's read buffer.
+TEST(Program, CtrlZEndsInputThatGoesOn)
+{
+    REQUIRE_PROGRAM();
+    {
+        dialogue d;
+        d.send("1\n5\x1a" "0\n");
+        const std::string expected = cp932(menu + to_hms(5, 0, 0, 5) + menu + menu_again + the_end);
+        EXPECT_EQ(d.receive(expected.size() + 1), expected);
+        EXPECT_EQ(d.wait(), 1);
+    }
+    for (const std::size_t spaces : {65535u, 65536u, 65537u}) {
+        SCOPED_TRACE(spaces);
+        const run_result r = run_program(std::string(spaces, ' ') + "\x1a" "0\n");
+        EXPECT_TRUE(same_bytes(r.out, cp932(menu + menu_again + the_end)));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// On a terminal: every prompt is on the screen before the program waits.
+TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsAwaited)
+{
+    REQUIRE_PROGRAM();
+    answer_each_prompt(dialogue::terminal);
+}
+
+// The end-of-input key (^D) at a prompt, and after a number that it ends.
+TEST(Terminal, EndOfInputKey)
+{
+    REQUIRE_PROGRAM();
+    const struct {
+        const char* typed;
+        std::string after_prompt;
+    } cases[] = {
+        {"\x04", count_prompt_again + the_end},
+        {"12\x04\x04", "\n12秒は、\n0: 0:12\n\n" + menu + menu_again + the_end},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+        dialogue d(dialogue::terminal);
+        const std::string start = cp932(menu);
+        ASSERT_EQ(d.receive(start.size()), start);
+        d.send("1\n");
+        const std::string prompt = cp932(chosen + count_prompt);
+        ASSERT_EQ(d.receive(prompt.size()), prompt);
+        d.send(c.typed);
+        const std::string rest = cp932(c.after_prompt);
+        EXPECT_EQ(d.receive(rest.size() + 1), rest);
+        EXPECT_EQ(d.wait(), 1);
+    }
+}
+
+// Faults of the descriptors, brought about by a preloaded library.
+std::vector<std::string> with_faults(const char* faults)
+{
+    const char* shim = std::getenv("HMSCONV_FAULT_SHIM");
+    return {std::string("LD_PRELOAD=") + (shim ? shim : ""), std::string("HMSCONV_FAULTS=") + faults};
+}
+
+#define REQUIRE_SHIM()                                                   \
+    REQUIRE_PROGRAM();                                                   \
+    if (!std::getenv("HMSCONV_FAULT_SHIM"))                              \
+    GTEST_SKIP() << "HMSCONV_FAULT_SHIM names no fault library"
+
+TEST(Faults, SlowAndInterruptedStreamsChangeNothing)
+{
+    REQUIRE_SHIM();
+    const run_options slow = {.env = with_faults("read=1,write=3,eintr")};
+    for (const auto& t : transcripts()) {
+        SCOPED_TRACE(t.name);
+        const run_result r = run_program(t.input, slow);
+        EXPECT_TRUE(same_bytes(r.out, cp932(t.output)));
+        EXPECT_EQ(r.status, t.status);
+    }
+}
+
+// A read error part-way: what was read counts, and then it is the end.
+TEST(Faults, ReadErrorAfterSomeReads)
+{
+    REQUIRE_SHIM();
+    const run_result r = run_program("1\n3661\n0\n", {.env = with_faults("read=1,eio_after=5")});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_TRUE(same_bytes(r.out, cp932(menu + to_hms(366, 0, 6, 6) + menu + menu_again + the_end)));
+    EXPECT_EQ(r.status, 1);
+}
+
+// However long the input, a number or a word, memory stays small.
+TEST(Load, HugeInputInSmallMemory)
+{
+    REQUIRE_PROGRAM();
+    const std::string digits(65536, '1'), letters(65536, 'a');
+    std::string many_words = menu;
+    for (int i = 0; i < 1000000; ++i)
+        many_words += menu_again;
+    const struct {
+        const char* name;
+        std::string input;
+        std::string_view body;
+        std::size_t repeat;
+        std::string tail, output;
+    } cases[] = {
+        {"1 GiB of digits", "1\n", digits, 16384, "\n5\n0\n",
+         menu + chosen + count_prompt + too_big + count_prompt + "\n5秒は、\n0: 0: 5\n\n" + menu},
+        {"a 1 GiB word", "", letters, 16384, "\n0\n", menu + menu_again},
+        {"abc a million times", "", "abc\n", 1000000, "0\n", many_words},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const run_result r = run_program(
+            c.input, {.measure_memory = true, .body = c.body, .repeat = c.repeat, .tail = c.tail});
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(same_bytes(r.out, cp932(c.output)));
+        EXPECT_GT(r.peak_kib, 0);
+        EXPECT_LT(r.peak_kib, 4096);
+    }
 }
 
 }  // namespace

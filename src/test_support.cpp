@@ -1,5 +1,6 @@
 #include "test_support.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,7 +10,10 @@
 #include <iconv.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,8 +68,13 @@ void place(int fd, int target)
         ::dup2(fd, target);
 }
 
-[[noreturn]] void exec_program(bool ignore_sigpipe = false)
+[[noreturn]] void exec_program(bool ignore_sigpipe = false, const std::vector<std::string>& env = {})
 {
+    for (const auto& e : env)
+        ::putenv(const_cast<char*>(e.c_str()));
+    // A program that writes without end is stopped long before the disk is full.
+    const rlimit most = {256 << 20, 256 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &most);
     // The tests ignore SIGPIPE, and an ignored signal stays ignored across exec.
     std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     std::vector<char*> argv;
@@ -76,12 +85,32 @@ void place(int fd, int target)
     _exit(127);
 }
 
+// The high-water mark of the process's resident memory so far, in KiB, or 0
+// once it has ended. Read while it runs: the figure that wait reports would
+// count the test's own memory, which the child had until its exec.
+long peak_of(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    const std::string status = read_file(fd);
+    ::close(fd);
+    const std::size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}
+
 // Waits for pid within the timeout, killing it after.
-int wait_for(pid_t pid, bool& timed_out)
+int wait_for(pid_t pid, bool& timed_out, long* peak_kib = nullptr)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    for (;;) {
+        // The last reading is the one that counts: a first one may come before the exec.
+        if (const long peak = peak_kib ? peak_of(pid) : 0)
+            *peak_kib = peak;
+        if (::waitpid(pid, &status, WNOHANG) != 0)
+            break;
         if (std::chrono::steady_clock::now() > deadline) {
             timed_out = true;
             ::kill(pid, SIGKILL);
@@ -128,6 +157,22 @@ std::string cp932(std::string_view utf8)
         crlf += c;
     }
     return crlf;
+}
+
+testing::AssertionResult same_bytes(const std::string& got, const std::string& expected)
+{
+    if (got == expected)
+        return testing::AssertionSuccess();
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), expected.size())),
+                      expected.begin())
+            .first -
+        got.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return testing::AssertionFailure()
+           << got.size() << " bytes where " << expected.size() << " were expected, first differing at " << at
+           << "\n  got:      " << testing::PrintToString(got.substr(from, 80))
+           << "\n  expected: " << testing::PrintToString(expected.substr(from, 80));
 }
 
 run_result run_program(std::string_view input, const run_options& options)
@@ -178,7 +223,7 @@ run_result run_program(std::string_view input, const run_options& options)
         place(in, STDIN_FILENO);
         place(out_target, STDOUT_FILENO);
         place(err, STDERR_FILENO);
-        exec_program(options.ignore_sigpipe);
+        exec_program(options.ignore_sigpipe, options.env);
     }
     pid_t feeder = -1;
     if (feeder_end >= 0) {
@@ -186,6 +231,9 @@ run_result run_program(std::string_view input, const run_options& options)
         if (feeder == 0) {
             ::close(in);
             write_all(feeder_end, input);
+            for (std::size_t i = 0; i < options.repeat; ++i)
+                write_all(feeder_end, options.body);
+            write_all(feeder_end, options.tail);
             _exit(0);
         }
         ::close(feeder_end);
@@ -195,7 +243,7 @@ run_result run_program(std::string_view input, const run_options& options)
     if (out_target >= 0 && out_target != out)
         ::close(out_target);
 
-    const int status = wait_for(pid, r.timed_out);
+    const int status = wait_for(pid, r.timed_out, options.measure_memory ? &r.peak_kib : nullptr);
     if (feeder > 0) {
         ::kill(feeder, SIGKILL);
         ::waitpid(feeder, nullptr, 0);
@@ -211,25 +259,46 @@ run_result run_program(std::string_view input, const run_options& options)
     return r;
 }
 
-dialogue::dialogue()
+dialogue::dialogue(kind k)
 {
     int in[2], out[2];
-    if (::pipe(in) < 0 || ::pipe(out) < 0)
+    if (k == terminal) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) < 0 || ::unlockpt(master) < 0)
+            fail("posix_openpt");
+        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            fail("open pty");
+        termios t;
+        ::tcgetattr(slave, &t);
+        t.c_oflag &= ~OPOST;  // the program's CR LF as written, not turned into CR CR LF
+        t.c_lflag &= ~ECHO;
+        ::tcsetattr(slave, TCSANOW, &t);
+        in[0] = out[1] = slave;
+        in[1] = out[0] = master;
+    } else if (::pipe(in) < 0 || ::pipe(out) < 0) {
         fail("pipe");
+    }
     pid_ = ::fork();
     if (pid_ < 0)
         fail("fork");
     if (pid_ == 0) {
+        if (k == terminal) {
+            ::setsid();
+            ::ioctl(in[0], TIOCSCTTY, 0);
+        }
         ::close(in[1]);
-        ::close(out[0]);
+        if (out[0] != in[1])
+            ::close(out[0]);
         place(in[0], STDIN_FILENO);
         place(out[1], STDOUT_FILENO);
         exec_program();
     }
     ::close(in[0]);
-    ::close(out[1]);
+    if (out[1] != in[0])
+        ::close(out[1]);
     to_program_ = in[1];
-    from_program_ = out[0];
+    from_program_ = k == terminal ? ::dup(out[0]) : out[0];
 }
 
 dialogue::~dialogue()

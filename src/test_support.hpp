@@ -2,6 +2,8 @@
 // of the built program as a real process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,10 @@ bool program_is_windows();
 // as the program is to write it.
 std::string cp932(std::string_view utf8);
 
+// Compares output with what was expected; on a difference it shows the sizes
+// and a few bytes around the first one, never the whole of a large output.
+testing::AssertionResult same_bytes(const std::string& got, const std::string& expected);
+
 enum class stdin_kind { pipe, file, directory, closed };
 enum class stdout_kind { file, full, closed, broken_pipe };
 
@@ -24,6 +30,12 @@ struct run_options {
     stdin_kind in = stdin_kind::pipe;
     stdout_kind out = stdout_kind::file;
     bool ignore_sigpipe = false;
+    std::vector<std::string> env = {};  // NAME=VALUE added to the environment
+    bool measure_memory = false;
+    // Input too large to hold: after the input itself, body repeat times, then tail.
+    std::string_view body = {};
+    std::size_t repeat = 0;
+    std::string_view tail = {};
 };
 
 struct run_result {
@@ -31,16 +43,19 @@ struct run_result {
     int status = -1;  // exit status, or -1 if it did not exit
     int signal = 0;   // the signal that ended it, if one did
     bool timed_out = false;
+    long peak_kib = 0;  // peak resident memory, when measured
 };
 
 // Runs the program on input; one that has not ended after a generous timeout
 // is killed, so that a hang fails its test instead of stalling the run.
 run_result run_program(std::string_view input, const run_options& options = {});
 
-// The program with both standard streams on pipes, driven step by step.
+// The program with both standard streams on pipes, or on one pseudo-terminal
+// (with its output left as written and no echo), driven step by step.
 class dialogue {
 public:
-    dialogue();
+    enum kind { pipes, terminal };
+    explicit dialogue(kind k = pipes);
     ~dialogue();
     // What arrives on standard output within a timeout, up to size bytes;
     // waits no longer once that many have come.

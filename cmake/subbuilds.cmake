@@ -1,0 +1,68 @@
+# Variants of the program built beside the plain one, each in a build tree of
+# its own, and their tests run from here: the same tests under the sanitizers,
+# the fuzz harnesses under clang, and the Windows program under Wine.
+
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+
+function(add_subbuild name dir)
+  add_custom_target(${name} ALL
+    COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${dir} -DHMSCONV_SUBBUILDS=OFF
+            -DHMSCONV_WERROR=${HMSCONV_WERROR} ${ARGN}
+    COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel ${cores}
+    COMMENT "Building the ${name} variant in ${dir}"
+    VERBATIM)
+endfunction()
+
+function(skip_suite name why)
+  message(STATUS "${name} suite skipped: ${why}")
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${name} suite skipped: ${why}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+endfunction()
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, with g++.
+set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
+add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+add_test(NAME console-sanitized
+  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Program*:Terminal*:Faults*:Load*)
+add_test(NAME program-sanitized
+  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=Program*:Terminal* -- ${sanitized_dir}/hmsconv)
+foreach(harness reader menu)
+  add_test(NAME ${harness}-corpus-sanitized
+    COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
+endforeach()
+
+# libFuzzer, with clang; the harnesses replay their corpus here and are run
+# for longer by hand or in CI.
+find_program(CLANGXX NAMES clang++-14 clang++)
+if(CLANGXX)
+  set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz)
+  add_subbuild(fuzz ${fuzz_dir} -DHMSCONV_FUZZ=ON -DHMSCONV_TESTS=OFF -DCMAKE_CXX_COMPILER=${CLANGXX}
+               -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  foreach(harness reader menu)
+    add_test(NAME ${harness}-corpus-fuzzer
+      COMMAND ${fuzz_dir}/${harness}_fuzz -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
+  endforeach()
+else()
+  skip_suite(fuzz "it needs clang++ with libFuzzer")
+endif()
+
+# The Windows program, under Wine.
+find_program(MINGW_CXX i686-w64-mingw32-g++-posix)
+find_program(WINE wine)
+find_program(WINESERVER wineserver)
+if(MINGW_CXX AND WINE AND WINESERVER)
+  set(windows_dir ${CMAKE_SOURCE_DIR}/build-windows)
+  add_subbuild(windows ${windows_dir} --toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake)
+  set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINESERVER=${WINESERVER} WINE=${WINE})
+  add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
+  add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
+  add_test(NAME program-windows
+    COMMAND hmsconv_tests --gtest_filter=Program* -- ${WINE} ${windows_dir}/hmsconv.exe)
+  add_test(NAME resources-windows
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe)
+  set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
+  set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
+  set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")
+else()
+  skip_suite(windows "it needs i686-w64-mingw32-g++-posix, wine and wineserver")
+endif()

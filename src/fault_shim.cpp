@@ -1,0 +1,89 @@
+// Loaded with LD_PRELOAD into the program under test, it makes standard input
+// and output misbehave as slow or failing devices do. HMSCONV_FAULTS holds a
+// comma-separated list of:
+//   read=N       reads of standard input give at most N bytes
+//   write=N      writes to standard output take at most N bytes
+//   eintr        every other such call fails with EINTR before doing anything
+//   eio_after=N  after N reads, every read fails with EIO
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+struct faults {
+    std::size_t read_max = 0, write_max = 0;
+    bool eintr = false;
+    long eio_after = -1;
+};
+
+long number_after(const char* list, const char* key)
+{
+    const char* at = std::strstr(list, key);
+    return at ? std::strtol(at + std::strlen(key), nullptr, 10) : -1;
+}
+
+const faults& configured()
+{
+    static const faults f = [] {
+        faults f;
+        if (const char* list = std::getenv("HMSCONV_FAULTS")) {
+            if (const long n = number_after(list, "read="); n > 0)
+                f.read_max = static_cast<std::size_t>(n);
+            if (const long n = number_after(list, "write="); n > 0)
+                f.write_max = static_cast<std::size_t>(n);
+            f.eintr = std::strstr(list, "eintr") != nullptr;
+            f.eio_after = number_after(list, "eio_after=");
+        }
+        return f;
+    }();
+    return f;
+}
+
+bool interrupt_now()
+{
+    static bool flip = false;
+    if (!configured().eintr || (flip = !flip))
+        return false;
+    errno = EINTR;
+    return true;
+}
+
+template <typename F>
+F next(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buf, std::size_t size)
+{
+    static const auto real = next<ssize_t (*)(int, void*, std::size_t)>("read");
+    static long reads = 0;
+    if (fd != STDIN_FILENO)
+        return real(fd, buf, size);
+    if (interrupt_now())
+        return -1;
+    const faults& f = configured();
+    if (f.eio_after >= 0 && reads >= f.eio_after) {
+        errno = EIO;
+        return -1;
+    }
+    ++reads;
+    return real(fd, buf, f.read_max ? std::min(size, f.read_max) : size);
+}
+
+extern "C" ssize_t write(int fd, const void* buf, std::size_t size)
+{
+    static const auto real = next<ssize_t (*)(int, const void*, std::size_t)>("write");
+    if (fd != STDOUT_FILENO)
+        return real(fd, buf, size);
+    if (interrupt_now())
+        return -1;
+    const faults& f = configured();
+    return real(fd, buf, f.write_max ? std::min(size, f.write_max) : size);
+}
