@@ -1,6 +1,7 @@
 #include "console.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -26,22 +27,45 @@ void writer::flush()
     used_ = 0;
 }
 
-void writer::put(const char* bytes, std::size_t size)
-{
-    assert(size <= buffer_size);
-    if (size > buffer_size - used_)
-        flush();
-    std::memcpy(buf_ + used_, bytes, size);
-    used_ += size;
-}
+namespace {
+
+// 0 to 99 in two places each, a space before a single digit.
+constexpr auto two_places = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[2 * i] = i < 10 ? ' ' : static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+}  // namespace
 
 void writer::put_integer(std::int64_t value, int width)
 {
-    char digits[24];
-    const std::size_t size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-    for (std::size_t pad = size; pad < static_cast<std::size_t>(width); ++pad)
-        put(" ", 1);
-    put(digits, size);
+    constexpr std::size_t most = 24;  // digits of any 64-bit value, with its sign and padding
+    if (used_ > buffer_size - most)
+        flush();
+    char* at = buf_ + used_;
+    char* end;
+    if (value >= 0 && value < 100 && width <= 2) {
+        // Minutes and seconds, the most common numbers of all.
+        const char* two = &two_places[2 * static_cast<std::size_t>(value)];
+        const bool one = value < 10 && width < 2;
+        std::memcpy(at, two + one, 2);
+        end = at + 2 - one;
+    } else {
+        // Most of the rest fit in 32 bits, where each digit costs less.
+        end = static_cast<std::uint64_t>(value) <= std::numeric_limits<std::uint32_t>::max()
+                  ? std::to_chars(at, at + most, static_cast<std::uint32_t>(value)).ptr
+                  : std::to_chars(at, at + most, value).ptr;
+        if (const auto size = end - at; size < width) {
+            std::memmove(at + (width - size), at, static_cast<std::size_t>(size));
+            std::memset(at, ' ', static_cast<std::size_t>(width - size));
+            end = at + width;
+        }
+    }
+    used_ = static_cast<std::size_t>(end - buf_);
 }
 
 bool reader::refill()

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace console {
 
@@ -26,6 +27,9 @@ protected:
 // at least two, with spaces on the left.
 struct text {
     static constexpr std::size_t capacity = 128, max_holes = 8;
+    // Bytes are copied in blocks of this size: every text leaves room for the
+    // last block to run over its end.
+    static constexpr std::size_t block = 16;
     struct hole {
         std::size_t at;
         int width;
@@ -58,7 +62,7 @@ struct text {
 private:
     consteval void append(char c)
     {
-        if (size == capacity)
+        if (size == capacity - block)
             not_a_text_of_ours();
         bytes[size++] = c;
     }
@@ -101,15 +105,24 @@ public:
     int error() const { return error_; }
 
 private:
-    void put(const char* bytes, std::size_t size);
+    // Takes a run of a text's bytes, as whole blocks: what lands past the
+    // run is overwritten by what comes next, or never written out.
+    void put(const char* bytes, std::size_t size)
+    {
+        if (size > buffer_size - used_)
+            flush();
+        for (std::size_t i = 0; i < size; i += text::block)
+            std::memcpy(buf_ + used_ + i, bytes + i, text::block);
+        used_ += size;
+    }
     void put_integer(std::int64_t value, int width);
 
     device& dev_;
     bool show_each_print_;
     failure_handler on_failure_;
     int error_ = 0;
-    std::size_t used_ = 0;
-    char buf_[buffer_size];
+    std::size_t used_ = 0;  // at most buffer_size
+    char buf_[buffer_size + text::capacity];
 };
 
 constexpr int end_of_input = -1;

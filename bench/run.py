@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Times hmsconv in batch use beside what a user would otherwise use, on one input.
+
+Usage: bench/run.py [--conversions N] [--rounds R] [--program build/hmsconv]
+
+Contenders, each given the same input and checked to write the same output:
+the floor (cat of hmsconv's own output, to /dev/null and through a pipe),
+hmsconv (to /dev/null and through a pipe), bench/stdio_ref.c (scanf and
+printf), and the same work in mawk and gawk where they are installed. Runs
+alternate between contenders, round after round, and the table gives each
+one's median. It also gives peak resident memory, instructions per
+conversion under callgrind (which, unlike time, repeat exactly), and start-up
+beside /bin/true. Prints a Markdown table.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def texts_for_awk():
+    """The program's texts as awk string constants, in code page 932 with CR LF."""
+    texts = {
+        "MENU": "モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n",
+        "COUNT": "秒を入力して下さい\n(2147483647秒まで)\n",
+        "HOURS": "H:M:Sの\nHを入力\n",
+        "MINUTES": "Mを入力\n",
+        "SECONDS": "\nSを入力\n",
+        "ARE": "秒は、",
+        "IS": "は",
+        "UNIT": "秒",
+    }
+    lines = []
+    for name, text in texts.items():
+        raw = text.replace("\n", "\r\n").encode("cp932")
+        lines.append(f'    {name} = "' + "".join(f"\\{b:03o}" for b in raw) + '"')
+    return "\n".join(lines)
+
+
+AWK = """BEGIN {
+%s
+    printf "%%s", MENU
+    state = "menu"
+}
+{
+    for (i = 1; i <= NF; i++) {
+        n = $i + 0
+        if (state == "menu") {
+            if (n == 0) exit 0
+            printf "\\r\\n\\r\\n"
+            if (n == 1) { printf "%%s", COUNT; state = "count" }
+            else if (n == 2) { printf "%%s", HOURS; state = "hours" }
+            else printf "%%s", MENU
+        } else if (state == "count") {
+            printf "\\r\\n%%d%%s\\r\\n%%d:%%2d:%%2d\\r\\n\\r\\n%%s", n, ARE, int(n / 3600), int(n %% 3600 / 60), n %% 60, MENU
+            state = "menu"
+        } else if (state == "hours") {
+            h = n; printf "\\r\\n%%s", MINUTES; state = "minutes"
+        } else if (state == "minutes") {
+            m = n; printf "\\r\\n%%s", SECONDS; state = "seconds"
+        } else {
+            printf "\\r\\n%%d:%%2d:%%2d%%s\\r\\n%%d%%s\\r\\n\\r\\n%%s", h, m, n, IS, h * 3600 + m * 60 + n, UNIT, MENU
+            state = "menu"
+        }
+    }
+}
+"""
+
+
+def peak_kib(argv, stdin_path):
+    """Peak resident memory of argv, read from /proc while it runs (KiB)."""
+    with open(stdin_path, "rb") as f:
+        p = subprocess.Popen(argv, stdin=f, stdout=subprocess.DEVNULL)
+        peak = 0
+        while p.poll() is None:
+            try:
+                with open(f"/proc/{p.pid}/status") as s:
+                    for line in s:
+                        if line.startswith("VmHWM:"):
+                            peak = int(line.split()[1])
+            except (FileNotFoundError, ProcessLookupError, ValueError):
+                pass
+            time.sleep(0.0005)
+        return peak
+
+
+def timed(command, stdin_path):
+    with open(stdin_path, "rb") as f:
+        start = time.perf_counter()
+        subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, shell=isinstance(command, str), check=True)
+        return time.perf_counter() - start
+
+
+def spawn_time(argv, stdin_path):
+    """Wall time of one start and end of argv, spawned directly."""
+    fd = os.open(stdin_path, os.O_RDONLY)
+    null = os.open(os.devnull, os.O_WRONLY)
+    try:
+        start = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_DUP2, fd, 0), (os.POSIX_SPAWN_DUP2, null, 1)])
+        os.waitpid(pid, 0)
+        return time.perf_counter() - start
+    finally:
+        os.close(fd)
+        os.close(null)
+
+
+def instructions(argv, stdin_path):
+    out = tempfile.mktemp(prefix="callgrind.")
+    with open(stdin_path, "rb") as f:
+        r = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", *argv],
+                           stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    os.unlink(out)
+    for line in r.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[1].replace(",", ""))
+    raise RuntimeError("callgrind gave no count:\n" + r.stderr)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--conversions", type=int, default=1_000_000)
+    ap.add_argument("--rounds", type=int, default=7)
+    ap.add_argument("--program", default=os.path.join(ROOT, "build", "hmsconv"))
+    args = ap.parse_args()
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        sys.exit(f"{program}: not built; run the README's build command first")
+
+    work = tempfile.mkdtemp(prefix="hmsconv-bench.")
+    try:
+        n = args.conversions
+        path = lambda name: os.path.join(work, name)
+        with open(path("in"), "wb") as f:
+            subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(n)], stdout=f, check=True)
+        with open(path("small"), "wb") as f:
+            subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(min(n, 100_000))], stdout=f, check=True)
+        with open(path("quit"), "wb") as f:
+            f.write(b"0\n")
+        with open(path("in"), "rb") as f, open(path("out"), "wb") as o:
+            subprocess.run([program], stdin=f, stdout=o, check=True)
+        cc = shutil.which("cc") or shutil.which("gcc")
+        subprocess.run([cc, "-O2", "-std=c11", "-fexec-charset=CP932", os.path.join(HERE, "stdio_ref.c"),
+                        "-o", path("stdio_ref")], check=True)
+        with open(path("prog.awk"), "w") as f:
+            f.write(AWK % texts_for_awk())
+
+        awk_env = "LC_ALL=C "
+        contenders = {
+            "cat > /dev/null (floor)": f"cat {path('out')} > /dev/null",
+            "cat, piped to cat (floor)": f"cat {path('out')} | cat > /dev/null",
+            "hmsconv > /dev/null": f"{program} > /dev/null",
+            "hmsconv | cat": f"{program} | cat > /dev/null",
+            "stdio version": f"{path('stdio_ref')} > /dev/null",
+        }
+        for awk in ("mawk", "gawk"):
+            if shutil.which(awk):
+                contenders[awk] = f"{awk_env}{awk} -f {path('prog.awk')} > /dev/null"
+            else:
+                print(f"({awk} is not installed: left out)", file=sys.stderr)
+
+        # The same bytes from every contender, or the comparison means nothing.
+        expected = open(path("out"), "rb").read()
+        for name, command in contenders.items():
+            if name.startswith("hmsconv") or "floor" in name:
+                continue
+            with open(path("in"), "rb") as f:
+                got = subprocess.run(command.replace(" > /dev/null", ""), stdin=f, shell=True,
+                                     stdout=subprocess.PIPE, check=True).stdout
+            if got != expected:
+                sys.exit(f"{name} wrote other bytes than hmsconv ({len(got)} against {len(expected)})")
+
+        times = {name: [] for name in contenders}
+        for _ in range(args.rounds):
+            for name, command in contenders.items():
+                times[name].append(timed(command, path("in")))
+        median = {name: statistics.median(t) for name, t in times.items()}
+
+        floor = median["cat > /dev/null (floor)"]
+        ours = median["hmsconv > /dev/null"]
+        size_in, size_out = os.path.getsize(path("in")), len(expected)
+        print(f"{n:,} conversions, {size_in / 1e6:.1f} MB in, {size_out / 1e6:.1f} MB out; "
+              f"medians of {args.rounds} alternating rounds\n")
+        print("| contender | wall time | × cat to /dev/null | × hmsconv |")
+        print("|---|---|---|---|")
+        for name, t in median.items():
+            print(f"| {name} | {t * 1000:.1f} ms | {t / floor:.2f} | {t / ours:.2f} |")
+
+        starts = {"/bin/true": [], "hmsconv on \"0\"": []}
+        for _ in range(200):
+            starts["/bin/true"].append(spawn_time(["/bin/true"], path("quit")))
+            starts["hmsconv on \"0\""].append(spawn_time([program], path("quit")))
+        true_start = statistics.median(starts["/bin/true"])
+        our_start = statistics.median(starts["hmsconv on \"0\""])
+
+        small_n = min(n, 100_000)
+        ours_ir = instructions([program], path("small")) / small_n
+        stdio_ir = instructions([path("stdio_ref")], path("small")) / small_n
+
+        print()
+        print("| figure | hmsconv | beside |")
+        print("|---|---|---|")
+        print(f"| instructions per conversion (callgrind, {small_n:,} conversions) | {ours_ir:,.0f} | "
+              f"stdio version {stdio_ir:,.0f} |")
+        print(f"| peak resident memory, this input | {peak_kib([program], path('in'))} KiB | "
+              f"stdio version {peak_kib([path('stdio_ref')], path('in'))} KiB |")
+        print(f"| start-up to the first menu and exit, input \"0\" | {our_start * 1e6:.0f} µs | "
+              f"/bin/true {true_start * 1e6:.0f} µs ({our_start / true_start:.2f}×) |")
+        print(f"| wall time against cat to /dev/null | {ours / floor:.2f}× | |")
+        print(f"| stdio version / hmsconv | {median['stdio version'] / ours:.1f}× | |")
+        if "mawk" in median:
+            print(f"| mawk / hmsconv | {median['mawk'] / ours:.1f}× | |")
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
