@@ -92,11 +92,10 @@ bool reader::refill()
         if (const void* z = std::memchr(buf_, 0x1A, end_)) {
             end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
             cut_ = true;
-            if (end_ == 0)
-                return refill();
         }
     }
-    return true;
+    buf_[end_] = '\0';
+    return end_ > 0 || refill();
 }
 
 std::size_t failure_line(int error, char* buf, std::size_t size)
@@ -119,10 +118,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int skip_space(reader& in)
 {
-    int c;
-    while (is_space(c = in.peek()))
-        in.skip();
-    return c;
+    return in.take_while([](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 }  // namespace
@@ -144,11 +140,12 @@ scan read_number(reader& in, std::int64_t& value)
     constexpr std::uint64_t tenth_of_big = 1'000'000'000'000'000'000;
     constexpr std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t magnitude = 0;
-    do {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        magnitude = magnitude < tenth_of_big ? magnitude * 10 + digit : huge;
-        in.skip();
-    } while (is_digit(c = in.peek()));
+    in.take_while([&magnitude](char d) {
+        if (d < '0' || d > '9')
+            return false;
+        magnitude = magnitude < tenth_of_big ? magnitude * 10 + static_cast<std::uint64_t>(d - '0') : huge;
+        return true;
+    });
 
     const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : std::numeric_limits<std::int64_t>::max();
     magnitude = std::min(magnitude, limit);
@@ -161,9 +158,10 @@ scan skip_token(reader& in)
     int c = skip_space(in);
     if (c == end_of_input)
         return scan::end;
-    do
+    // A NUL is part of a word like any other byte, unless it is the one after
+    // the buffered bytes.
+    while (in.take_while([](char b) { return b != '\0' && !is_space(static_cast<unsigned char>(b)); }) == '\0')
         in.skip();
-    while ((c = in.peek()) != end_of_input && !is_space(c));
     return scan::ok;
 }
 

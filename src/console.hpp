@@ -146,6 +146,24 @@ public:
     int peek() { return pos_ < end_ || refill() ? static_cast<unsigned char>(buf_[pos_]) : end_of_input; }
     void skip() { ++pos_; }  // only after peek gave a byte
 
+    // Consumes the bytes for which take says yes, a buffer's run at a time;
+    // returns the first for which it says no, left unread, or end_of_input.
+    // The NUL after the buffered bytes ends every run: take must say no to
+    // a NUL.
+    template <typename Take>
+    int take_while(Take take)
+    {
+        do {
+            const char* p = buf_ + pos_;
+            while (take(*p))
+                ++p;
+            pos_ = static_cast<std::size_t>(p - buf_);
+            if (pos_ < end_)
+                return static_cast<unsigned char>(*p);
+        } while (refill());
+        return end_of_input;
+    }
+
     bool eof() const { return eof_; }
     bool error() const { return error_; }
     // Bytes consumed so far.
@@ -162,7 +180,9 @@ private:
     bool error_ = false;
     std::uint64_t before_ = 0;  // bytes in the buffers before this one
     std::size_t pos_ = 0, end_ = 0;
-    char buf_[buffer_size];
+    // The bytes read, then a NUL: a scan need not test for the end of the
+    // bytes until it meets a byte it does not take.
+    char buf_[buffer_size + 1] = {};
 };
 
 enum class scan { ok, mismatch, end };
