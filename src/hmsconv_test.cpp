@@ -158,7 +158,7 @@ TEST(Program, Transcripts)
         for (const auto& t : transcripts()) {
             SCOPED_TRACE(testing::Message() << t.name << (in == stdin_kind::pipe ? " (pipe)" : " (file)"));
             const run_result r = run_program(t.input, {.in = in});
-            EXPECT_TRUE(same_bytes(r.out, cp932(t.output)));
+            EXPECT_TRUE(same_bytes(r.out, encoded(t.output)));
             EXPECT_EQ(r.status, t.status);
             EXPECT_EQ(r.err, "");
         }
@@ -170,6 +170,8 @@ TEST(Program, Transcripts)
 TEST(Program, LiteralBytes)
 {
     REQUIRE_PROGRAM();
+    if (text_encoding() != "CP932")
+        GTEST_SKIP() << "the bytes checked here are code page 932's";
     const run_result quit = run_program("0\n");
     ASSERT_EQ(quit.out.size(), 55u + 4u);  // four line feeds, each with its CR
     EXPECT_EQ(quit.out.substr(0, 8), "\x83\x82\x81\x5b\x83\x68\x82\xf0");  // モード
@@ -193,7 +195,7 @@ TEST(Program, UnreadableInputEnds)
         SCOPED_TRACE(in == stdin_kind::directory ? "directory" : "closed");
         const run_result r = run_program("", {.in = in});
         EXPECT_FALSE(r.timed_out);
-        EXPECT_TRUE(same_bytes(r.out, cp932(menu + menu_again + the_end)));
+        EXPECT_TRUE(same_bytes(r.out, encoded(menu + menu_again + the_end)));
         EXPECT_EQ(r.status, 1);
     }
 }
@@ -255,7 +257,7 @@ void answer_each_prompt(dialogue::kind kind)
         {total(1, 2, 3, 3723) + menu, "0\n"},
     };
     for (const auto& [prompt, answer] : steps) {
-        const std::string expected = cp932(prompt);
+        const std::string expected = encoded(prompt);
         ASSERT_EQ(d.receive(expected.size()), expected);
         d.send(answer);
     }
@@ -277,14 +279,14 @@ TEST(Program, CtrlZEndsInputThatGoesOn)
     {
         dialogue d;
         d.send("1\n5\x1a" "0\n");
-        const std::string expected = cp932(menu + to_hms(5, 0, 0, 5) + menu + menu_again + the_end);
+        const std::string expected = encoded(menu + to_hms(5, 0, 0, 5) + menu + menu_again + the_end);
         EXPECT_EQ(d.receive(expected.size() + 1), expected);
         EXPECT_EQ(d.wait(), 1);
     }
     for (const std::size_t spaces : {65535u, 65536u, 65537u}) {
         SCOPED_TRACE(spaces);
         const run_result r = run_program(std::string(spaces, ' ') + "\x1a" "0\n");
-        EXPECT_TRUE(same_bytes(r.out, cp932(menu + menu_again + the_end)));
+        EXPECT_TRUE(same_bytes(r.out, encoded(menu + menu_again + the_end)));
         EXPECT_EQ(r.status, 1);
     }
 }
@@ -310,13 +312,13 @@ TEST(Terminal, EndOfInputKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
         dialogue d(dialogue::terminal);
-        const std::string start = cp932(menu);
+        const std::string start = encoded(menu);
         ASSERT_EQ(d.receive(start.size()), start);
         d.send("1\n");
-        const std::string prompt = cp932(chosen + count_prompt);
+        const std::string prompt = encoded(chosen + count_prompt);
         ASSERT_EQ(d.receive(prompt.size()), prompt);
         d.send(c.typed);
-        const std::string rest = cp932(c.after_prompt);
+        const std::string rest = encoded(c.after_prompt);
         EXPECT_EQ(d.receive(rest.size() + 1), rest);
         EXPECT_EQ(d.wait(), 1);
     }
@@ -341,7 +343,7 @@ TEST(Faults, SlowAndInterruptedStreamsChangeNothing)
     for (const auto& t : transcripts()) {
         SCOPED_TRACE(t.name);
         const run_result r = run_program(t.input, slow);
-        EXPECT_TRUE(same_bytes(r.out, cp932(t.output)));
+        EXPECT_TRUE(same_bytes(r.out, encoded(t.output)));
         EXPECT_EQ(r.status, t.status);
     }
 }
@@ -352,7 +354,7 @@ TEST(Faults, ReadErrorAfterSomeReads)
     REQUIRE_SHIM();
     const run_result r = run_program("1\n3661\n0\n", {.env = with_faults("read=1,eio_after=5")});
     EXPECT_FALSE(r.timed_out);
-    EXPECT_TRUE(same_bytes(r.out, cp932(menu + to_hms(366, 0, 6, 6) + menu + menu_again + the_end)));
+    EXPECT_TRUE(same_bytes(r.out, encoded(menu + to_hms(366, 0, 6, 6) + menu + menu_again + the_end)));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -382,7 +384,7 @@ TEST(Load, HugeInputInSmallMemory)
             c.input, {.measure_memory = true, .body = c.body, .repeat = c.repeat, .tail = c.tail});
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(same_bytes(r.out, cp932(c.output)));
+        EXPECT_TRUE(same_bytes(r.out, encoded(c.output)));
         EXPECT_GT(r.peak_kib, 0);
         EXPECT_LT(r.peak_kib, 4096);
     }

@@ -5,12 +5,15 @@
 
 #include "test_support.hpp"
 
-// Usage: hmsconv_tests [gtest flags] [-- program and its arguments]
+// Usage: hmsconv_tests [gtest flags] [--encoding=NAME] [-- program and its arguments]
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--") {
+        const std::string_view arg(argv[i]);
+        if (arg.starts_with("--encoding="))
+            text_encoding() = arg.substr(arg.find('=') + 1);
+        if (arg == "--") {
             program_command().assign(argv + i + 1, argv + argc);
             break;
         }

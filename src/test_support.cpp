@@ -136,9 +136,15 @@ bool program_is_windows()
     return !c.empty() && c.back().ends_with(".exe");
 }
 
-std::string cp932(std::string_view utf8)
+std::string& text_encoding()
 {
-    iconv_t cd = ::iconv_open("CP932", "UTF-8");
+    static std::string name = "CP932";
+    return name;
+}
+
+std::string encoded(std::string_view utf8)
+{
+    iconv_t cd = ::iconv_open(text_encoding().c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         fail("iconv_open");
     std::string in(utf8), encoded(in.size() * 2 + 1, '\0');

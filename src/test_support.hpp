@@ -15,9 +15,13 @@ std::vector<std::string>& program_command();
 // Whether that is a Windows program, run through Wine.
 bool program_is_windows();
 
-// Encodes UTF-8 text as code page 932 (through iconv) with each LF as CR LF,
+// The encoding the program writes its texts in: CP932 unless the test
+// binary was given --encoding=NAME.
+std::string& text_encoding();
+
+// Encodes UTF-8 text (through iconv) in that encoding with each LF as CR LF,
 // as the program is to write it.
-std::string cp932(std::string_view utf8);
+std::string encoded(std::string_view utf8);
 
 // Compares output with what was expected; on a difference it shows the sizes
 // and a few bytes around the first one, never the whole of a large output.
