@@ -158,7 +158,7 @@ def main():
             "cat > /dev/null (floor)": f"cat {path('out')} > /dev/null",
             "cat, piped to cat (floor)": f"cat {path('out')} | cat > /dev/null",
             "hmsconv > /dev/null": f"{program} > /dev/null",
-            "hmsconv | cat": f"{program} | cat > /dev/null",
+            "hmsconv, piped to cat": f"{program} | cat > /dev/null",
             "stdio version": f"{path('stdio_ref')} > /dev/null",
         }
         for awk in ("mawk", "gawk"):
