@@ -22,7 +22,7 @@ constexpr text seconds_prompt = "\nSを入力\n";
 constexpr text hms_result = "\n%d秒は、\n%d:%2d:%2d\n\n";
 constexpr text seconds_result = "\n%d:%2d:%2dは\n%d秒\n\n";
 constexpr text over_limit = "\n2147483647が最大値です\n\n";
-constexpr text end_of_input = "エラーが発生したため終了します\n";
+constexpr text end_text = "エラーが発生したため終了します\n";
 constexpr text two_line_feeds = "\n\n";
 constexpr text line_feed = "\n";
 
@@ -65,7 +65,7 @@ bool read_entry(const text& prompt, const text& prompt_again, std::int32_t& targ
             skip_token(console::in);
             // A stream that cannot be read will never give a number either.
             if (console::in.eof() || console::in.error()) {
-                print(end_of_input);
+                print(end_text);
                 return false;
             }
         }
