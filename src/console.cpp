@@ -1,7 +1,6 @@
 #include "console.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -27,45 +26,44 @@ void writer::flush()
     used_ = 0;
 }
 
-namespace {
-
-// 0 to 99 in two places each, a space before a single digit.
-constexpr auto two_places = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[2 * i] = i < 10 ? ' ' : static_cast<char>('0' + i / 10);
-        t[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}();
-
-}  // namespace
-
-void writer::put_integer(std::int64_t value, int width)
+void writer::put_digits(std::int64_t value, int width)
 {
-    constexpr std::size_t most = 24;  // digits of any 64-bit value, with its sign and padding
-    if (used_ > buffer_size - most)
-        flush();
-    char* at = buf_ + used_;
-    char* end;
-    if (value >= 0 && value < 100 && width <= 2) {
-        // Minutes and seconds, the most common numbers of all.
-        const char* two = &two_places[2 * static_cast<std::size_t>(value)];
-        const bool one = value < 10 && width < 2;
-        std::memcpy(at, two + one, 2);
-        end = at + 2 - one;
-    } else {
-        // Most of the rest fit in 32 bits, where each digit costs less.
-        end = static_cast<std::uint64_t>(value) <= std::numeric_limits<std::uint32_t>::max()
-                  ? std::to_chars(at, at + most, static_cast<std::uint32_t>(value)).ptr
-                  : std::to_chars(at, at + most, value).ptr;
+    if (static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()) {
+        constexpr std::size_t most = 24;  // digits of any 64-bit value, with its sign and padding
+        if (used_ > buffer_size - most)
+            flush();
+        char* at = buf_ + used_;
+        char* end = std::to_chars(at, at + most, value).ptr;
         if (const auto size = end - at; size < width) {
             std::memmove(at + (width - size), at, static_cast<std::size_t>(size));
             std::memset(at, ' ', static_cast<std::size_t>(width - size));
             end = at + width;
         }
+        used_ = static_cast<std::size_t>(end - buf_);
+        return;
     }
-    used_ = static_cast<std::size_t>(end - buf_);
+    // Most numbers fit in 32 bits: their digits are made from the right, two
+    // at a time, in front of a block's worth of room, and the block copied.
+    char digits[2 * text::block] = {};
+    char* const end = digits + text::block;
+    char* p = end;
+    auto v = static_cast<std::uint32_t>(value);
+    for (; v >= 100; v /= 100) {
+        p -= 2;
+        std::memcpy(p, &digit_pairs[2 * (v % 100)], 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, &digit_pairs[2 * v], 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    while (end - p < width)
+        *--p = ' ';
+    if (used_ > buffer_size - text::block)
+        flush();
+    std::memcpy(buf_ + used_, p, text::block);
+    used_ += static_cast<std::size_t>(end - p);
 }
 
 bool reader::refill()

@@ -2,6 +2,7 @@
 // text-mode console, over whatever device the platform gives.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <concepts>
 #include <cstddef>
@@ -115,7 +116,28 @@ private:
             std::memcpy(buf_ + used_ + i, bytes + i, text::block);
         used_ += size;
     }
-    void put_integer(std::int64_t value, int width);
+    // Minutes and seconds, the most common numbers of all, take two places
+    // from a table; the rest are written digit by digit.
+    void put_integer(std::int64_t value, int width)
+    {
+        if (value >= 10 && value < 100 && used_ <= buffer_size - 2) {
+            std::memcpy(buf_ + used_, &digit_pairs[2 * static_cast<std::size_t>(value)], 2);
+            used_ += 2;
+        } else {
+            put_digits(value, width);
+        }
+    }
+    void put_digits(std::int64_t value, int width);
+
+    // "00" to "99".
+    static constexpr auto digit_pairs = [] {
+        std::array<char, 200> t{};
+        for (int i = 0; i < 100; ++i) {
+            t[2 * i] = static_cast<char>('0' + i / 10);
+            t[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return t;
+    }();
 
     device& dev_;
     bool show_each_print_;

@@ -287,15 +287,22 @@ TEST(Text, LineFeedsBecomeCrLfAndHolesAreCut)
     EXPECT_EQ(t.holes[1].width, 2);
 }
 
+// Each of the ways a number is written: two places from a table, 32 bits
+// digit by digit, 64 bits, with padding or without.
 TEST(Writer, FillsHolesAsDecimalWithWidth)
 {
+    const std::int64_t values[] = {0, 7, 9, 10, 59, 99, 100, 123, 596523, -7, -2147483647 - 1,
+                                   4294967295, 4294967296, 7861937631667, int64_max, int64_min};
+    constexpr console::text t = "[%d|%2d]\n";
     memory_device dev;
     console::writer out(dev, false, record_failure);
-    constexpr console::text t = "[%d|%2d|%2d|%2d|%d|%d]\n";
-    const std::int64_t big = int64_min;
-    out.print(t, 0, 7, -7, 123, std::int32_t{-2147483647 - 1}, big);
+    std::string expected;
+    for (const std::int64_t v : values) {
+        out.print(t, v, v);
+        const std::string digits = std::to_string(v);
+        expected += "[" + digits + "|" + (digits.size() < 2 ? " " : "") + digits + "]\r\n";
+    }
     out.flush();
-    const std::string expected = "[0| 7|-7|123|" + std::to_string(-2147483647 - 1) + "|" + std::to_string(big) + "]\r\n";
     EXPECT_EQ(dev.output, expected);
 }
 
