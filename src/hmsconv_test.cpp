@@ -139,6 +139,7 @@ std::vector<transcript> transcripts()
         {"Ctrl+Z ends the input", "1\n5\x1a" "0\n", menu + to_hms(5, 0, 0, 5) + menu + menu_again + the_end, 1},
         {"Ctrl+Z first", "\x1a" "0\n", menu + menu_again + the_end, 1},
         {"Ctrl+Z after a sign", "-\x1a" "0\n", menu + menu_again + the_end, 1},
+        {"Ctrl+Z inside a word", "1\nab\x1a" "cd 5\n0\n", menu + chosen + count_prompt + count_prompt_again + the_end, 1},
     };
 }
 
