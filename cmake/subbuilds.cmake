@@ -23,9 +23,11 @@ endfunction()
 set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
 add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 add_test(NAME console-sanitized
-  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Program*:Terminal*:Faults*:Load*)
+  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Program*:Exact*:CommandLine*:Terminal*:Faults*:Load*)
 add_test(NAME program-sanitized
-  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=Program*:Terminal* -- ${sanitized_dir}/hmsconv)
+  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=${linux_suite} ${linux_texts} -- ${sanitized_dir}/hmsconv)
+add_test(NAME program-cp932-sanitized
+  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=${cp932_suite} -- ${sanitized_dir}/hmsconv-cp932)
 foreach(harness reader menu)
   add_test(NAME ${harness}-corpus-sanitized
     COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
@@ -46,7 +48,12 @@ else()
   skip_suite(fuzz "it needs clang++ with libFuzzer")
 endif()
 
-# The Windows program, under Wine.
+# The Windows program, under Wine; its resources are read back by a Python script.
+if(Python3_FOUND)
+  set(python ${Python3_EXECUTABLE})
+else()
+  set(python sh -c "echo 'this test needs python3: apt-get install python3' >&2; exit 1" --)
+endif()
 find_program(MINGW_CXX i686-w64-mingw32-g++-posix)
 find_program(WINE wine)
 find_program(WINESERVER wineserver)
@@ -57,9 +64,9 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
   add_test(NAME program-windows
-    COMMAND hmsconv_tests --gtest_filter=Program* -- ${WINE} ${windows_dir}/hmsconv.exe)
+    COMMAND hmsconv_tests --gtest_filter=Program*:Exact* -- ${WINE} ${windows_dir}/hmsconv.exe)
   add_test(NAME resources-windows
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe)
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe)
   set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")

@@ -7,7 +7,7 @@
 
 #include "memory_streams.hpp"
 
-int hmsconv_main();  // the program's main, renamed for this build
+int hmsconv_main(int argc, char** argv);  // the program's main, renamed for this build
 
 namespace {
 
@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     memory_streams::reset(input);
-    const int status = hmsconv_main();
+    char name[] = "hmsconv";
+    char* argv[] = {name, nullptr};
+    const int status = hmsconv_main(1, argv);
     const std::string first = memory_streams::output();
 
     check(status == 0 || status == 1, "exit status is 0 or 1");
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(first.size() <= 256 + 64 * size, "output bounded by the input");
 
     memory_streams::reset(input);
-    check(hmsconv_main() == status && memory_streams::output() == first, "output a function of the input alone");
+    check(hmsconv_main(1, argv) == status && memory_streams::output() == first,
+          "output a function of the input alone");
     return 0;
 }

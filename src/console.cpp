@@ -26,6 +26,20 @@ void writer::flush()
     used_ = 0;
 }
 
+void writer::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (used_ == buffer_size)
+            flush();
+        const std::size_t n = std::min(bytes.size(), buffer_size - used_);
+        std::memcpy(buf_ + used_, bytes.data(), n);
+        used_ += n;
+        bytes.remove_prefix(n);
+    }
+    if (show_each_print_)
+        flush();
+}
+
 void writer::put_digits(std::int64_t value, int width)
 {
     if (static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()) {
@@ -96,17 +110,19 @@ bool reader::refill()
     return end_ > 0 || refill();
 }
 
-std::size_t failure_line(int error, char* buf, std::size_t size)
+std::size_t failure_line(std::string_view name, int error, char* buf, std::size_t size)
 {
-    static constexpr char head[] = "hmsconv: cannot write standard output: ";
-    const char* why = std::strerror(error);
-    const std::size_t head_size = sizeof head - 1;
-    assert(size > head_size + 1);
-    const std::size_t why_size = std::min(std::strlen(why), size - head_size - 1);
-    std::memcpy(buf, head, head_size);
-    std::memcpy(buf + head_size, why, why_size);
-    buf[head_size + why_size] = '\n';
-    return head_size + why_size + 1;
+    static constexpr std::string_view what = ": cannot write standard output: ";
+    const std::string_view parts[] = {name, what, std::strerror(error)};
+    std::size_t used = 0;
+    assert(size > 0);
+    for (const std::string_view part : parts) {
+        const std::size_t n = std::min(part.size(), size - 1 - used);
+        std::memcpy(buf + used, part.data(), n);
+        used += n;
+    }
+    buf[used] = '\n';
+    return used + 1;
 }
 
 namespace {

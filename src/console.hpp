@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace console {
 
@@ -23,9 +24,13 @@ protected:
     ~device() = default;
 };
 
-// A program text, made at compile time: each LF already written as CR LF, and
-// holes for integers, where "%d" takes the places the number needs and "%2d"
-// at least two, with spaces on the left.
+// How the program's lines end: in CR LF, as a text-mode console writes them,
+// or in LF alone, as on Linux.
+enum class line_end { crlf, lf };
+
+// A program text, made at compile time: each LF already written as the line
+// end, and holes for integers, where "%d" takes the places the number needs
+// and "%2d" at least two, with spaces on the left.
 struct text {
     static constexpr std::size_t capacity = 128, max_holes = 8;
     // Bytes are copied in blocks of this size: every text leaves room for the
@@ -37,7 +42,7 @@ struct text {
     };
 
     template <std::size_t N>
-    consteval text(const char (&s)[N])
+    consteval text(const char (&s)[N], line_end end = line_end::crlf)
     {
         for (std::size_t i = 0; i + 1 < N; ++i) {
             if (s[i] == '%') {
@@ -49,7 +54,7 @@ struct text {
                 holes[holes_size++] = {size, width};
                 continue;
             }
-            if (s[i] == '\n')
+            if (s[i] == '\n' && end == line_end::crlf)
                 append('\r');
             append(s[i]);
         }
@@ -100,6 +105,9 @@ public:
         if (show_each_print_)
             flush();
     }
+
+    // Writes bytes as they are, with no line end made of their LFs.
+    void write(std::string_view bytes);
 
     void flush();
     // errno of the first failed write, or 0.
@@ -218,12 +226,17 @@ scan read_number(reader& in, std::int64_t& value);
 // before the run began.
 scan skip_token(reader& in);
 
-// Writes into buf (of size bytes) the line that tells why output failed with
-// the error; returns its length.
-std::size_t failure_line(int error, char* buf, std::size_t size);
+// The name the program was started by, for its messages.
+const char* program_name();
 
-// The standard streams.
+// Writes into buf (of size bytes) the line in which the program of that name
+// tells why output failed with the error; returns its length.
+std::size_t failure_line(std::string_view name, int error, char* buf, std::size_t size);
+
+// The standard streams. Standard error, where there is a command line to
+// complain of, shows each print at once and ignores failures.
 extern writer out;
+extern writer err;
 extern reader in;
 
 }  // namespace console

@@ -47,17 +47,23 @@ private:
 [[noreturn]] void give_up(int error)
 {
     char line[256];
-    const std::size_t size = failure_line(error, line, sizeof line);
+    const std::size_t size = failure_line(program_name(), error, line, sizeof line);
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, size);
     _exit(2);
 }
 
+void ignore_failure(int) {}
+
 fd_device standard_input{STDIN_FILENO};
 fd_device standard_output{STDOUT_FILENO};
+fd_device standard_error{STDERR_FILENO};
 
 }  // namespace
 
+const char* program_name() { return program_invocation_short_name; }
+
 writer out{standard_output, ::isatty(STDOUT_FILENO) == 1, give_up};
+writer err{standard_error, true, ignore_failure};
 // A terminal has its own end-of-input key; there Ctrl+Z is just a byte.
 reader in{standard_input, &out, ::isatty(STDIN_FILENO) != 1};
 

@@ -51,7 +51,7 @@ bool is_console(DWORD which)
 [[noreturn]] void give_up(int error)
 {
     char line[256];
-    const std::size_t size = failure_line(error, line, sizeof line);
+    const std::size_t size = failure_line(program_name(), error, line, sizeof line);
     _write(2, line, static_cast<unsigned>(size));
     _exit(2);
 }
@@ -60,6 +60,8 @@ fd_device standard_input{0};
 fd_device standard_output{1};
 
 }  // namespace
+
+const char* program_name() { return "hmsconv"; }
 
 writer out{standard_output, is_console(STD_OUTPUT_HANDLE), give_up};
 // Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.

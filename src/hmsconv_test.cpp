@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "test_support.hpp"
@@ -188,6 +189,21 @@ TEST(Program, LiteralBytes)
     EXPECT_EQ(ended.out, quit.out + "\r\n" + quit.out + end_text);
 }
 
+// The same for the program for Linux, whose lines end in LF alone.
+TEST(Program, LiteralBytesUtf8)
+{
+    REQUIRE_PROGRAM();
+    if (text_encoding() != "UTF-8")
+        GTEST_SKIP() << "the bytes checked here are UTF-8's";
+    const run_result quit = run_program("0\n");
+    // 11 kana and kanji, 終了, 3 full-width spaces, 2 arrows, 15 ASCII, 4 LF
+    ASSERT_EQ(quit.out.size(), 33u + 6u + 3u * 3u + 2u * 3u + 15u + 4u);
+    EXPECT_EQ(quit.out.substr(0, 9), "\xe3\x83\xa2\xe3\x83\xbc\xe3\x83\x89");  // モード
+    EXPECT_EQ(quit.out.find('\r'), std::string::npos);
+    EXPECT_NE(quit.out.find("S\xe2\x86\x92H:M:S\xe3\x80\x80" "1\n"), std::string::npos);
+    EXPECT_EQ(quit.out.substr(quit.out.size() - 5), "\xe3\x80\x80" "0\n");
+}
+
 // Input that cannot be read is as good as ended: no endless re-prompts.
 TEST(Program, UnreadableInputEnds)
 {
@@ -323,6 +339,136 @@ TEST(Terminal, EndOfInputKey)
         EXPECT_EQ(d.receive(rest.size() + 1), rest);
         EXPECT_EQ(d.wait(), 1);
     }
+}
+
+// The exact program, as the Windows one, has no command line: the menu comes
+// whatever its arguments.
+TEST(Exact, ArgumentsAreIgnored)
+{
+    REQUIRE_PROGRAM();
+    for (const auto& args : {std::vector<std::string>{"--help"}, {"3661", "x"}}) {
+        const run_result r = run_program("0\n", {.args = args});
+        EXPECT_TRUE(same_bytes(r.out, encoded(menu)));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+std::string program_name()
+{
+    const std::string& path = program_command().front();
+    return path.substr(path.rfind('/') + 1);
+}
+
+// Conversions asked for on the command line: each result without the menu's
+// prompts and blank lines, in the order asked.
+TEST(CommandLine, ConvertsItsArguments)
+{
+    REQUIRE_PROGRAM();
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+    } cases[] = {
+        {{"3661"}, "3661秒は、\n1: 1: 1\n"},
+        {{"1:02:03"}, "1: 2: 3は\n3723秒\n"},
+        {{"0", "0:0:0", "00061", "86400"}, "0秒は、\n0: 0: 0\n0: 0: 0は\n0秒\n61秒は、\n0: 1: 1\n86400秒は、\n24: 0: 0\n"},
+        {{"2147483647", "2147483647:2147483647:2147483647"},
+         "2147483647秒は、\n596523:14: 7\n2147483647:2147483647:2147483647は\n7861937631667秒\n"},
+        {{"1:75:100", "596524:0:0"}, "1:75:100は\n8200秒\n596524: 0: 0は\n2147486400秒\n"},
+        {{"--", "59"}, "59秒は、\n0: 0:59\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program("", {.args = c.args});
+        EXPECT_TRUE(same_bytes(r.out, encoded(c.output)));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    REQUIRE_PROGRAM();
+    const struct {
+        std::vector<std::string> args;
+        std::string first_line;
+        const char* holds;
+    } cases[] = {
+        {{"--help"}, "Usage: hmsconv [SECONDS | H:M:S]...", "Exit status"},
+        {{"--version"}, "hmsconv 1.1.0.0", "MIT"},
+        {{"--version", "--help", "5"}, "hmsconv 1.1.0.0", "MIT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program("0\n", {.args = c.args});
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.first_line);
+        EXPECT_NE(r.out.find(c.holds), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.back(), '\n');
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// One line on standard error naming what is wrong; status 2, and nothing
+// converted even where other arguments were right.
+TEST(CommandLine, WrongArgumentsAreNamed)
+{
+    REQUIRE_PROGRAM();
+    const std::string not_one = "' is not a count of seconds or H:M:S";
+    const std::string too_large = "' holds a number larger than 2147483647";
+    const struct {
+        std::vector<std::string> args;
+        std::string complaint;  // after "NAME: ", before "; see NAME --help"
+    } cases[] = {
+        {{"x"}, "'x" + not_one},
+        {{"3661", "1:2"}, "'1:2" + not_one},
+        {{"1:2:3:4"}, "'1:2:3:4" + not_one},
+        {{"1::3"}, "'1::3" + not_one},
+        {{"1:2:"}, "'1:2:" + not_one},
+        {{"+5"}, "'+5" + not_one},
+        {{"-"}, "'-" + not_one},
+        {{""}, "'" + not_one},
+        {{" 5"}, "' 5" + not_one},
+        {{"1:-2:3"}, "'1:-2:3" + not_one},
+        {{"１２"}, "'１２" + not_one},
+        {{"2147483648"}, "'2147483648" + too_large},
+        {{"99999999999999999999999"}, "'99999999999999999999999" + too_large},
+        {{"1:2147483648:x"}, "'1:2147483648:x" + not_one},
+        {{"0:0:4294967296"}, "'0:0:4294967296" + too_large},
+        {{"--frob"}, "unknown option '--frob'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"--help", "-5"}, "unknown option '-5'"},
+        {{"--", "--help"}, "'--help" + not_one},
+        {{"5", "x", "y"}, "'x" + not_one},
+    };
+    const std::string name = program_name();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program("0\n", {.args = c.args});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, name + ": " + c.complaint + "; see " + name + " --help\n");
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
+// The program speaks of itself by the name it was started by.
+TEST(CommandLine, MessagesNameTheProgramRun)
+{
+    REQUIRE_PROGRAM();
+    char dir[] = "/tmp/hmsconv-name-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string link = std::string(dir) + "/renamed";
+    ASSERT_EQ(::symlink(program_command().front().c_str(), link.c_str()), 0);
+    const std::string saved = program_command().front();
+    program_command().front() = link;
+    const run_result wrong = run_program("", {.args = {"x"}});
+    const run_result full = run_program("", {.out = stdout_kind::full, .args = {"5"}});
+    program_command().front() = saved;
+    ::unlink(link.c_str());
+    ::rmdir(dir);
+    EXPECT_EQ(wrong.err, "renamed: 'x' is not a count of seconds or H:M:S; see renamed --help\n");
+    EXPECT_EQ(full.err, "renamed: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(full.status, 2);
 }
 
 // Faults of the descriptors, brought about by a preloaded library.

@@ -4,27 +4,35 @@
 #include <cstdint>
 #include <limits>
 
+#include "command_line.hpp"
 #include "console.hpp"
 
 namespace {
 
 using console::text;
 
-constexpr text menu = "モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
-constexpr text menu_again = "\nモードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
-constexpr text count_prompt = "秒を入力して下さい\n(2147483647秒まで)\n";
-constexpr text count_prompt_again = "\n秒を入力して下さい\n(2147483647秒まで)\n";
-constexpr text hours_prompt = "H:M:Sの\nHを入力\n";
-constexpr text hours_prompt_again = "\nH:M:Sの\nHを入力\n";
-constexpr text minutes_prompt = "Mを入力\n";
-constexpr text minutes_prompt_again = "\nMを入力\n";
-constexpr text seconds_prompt = "\nSを入力\n";
-constexpr text hms_result = "\n%d秒は、\n%d:%2d:%2d\n\n";
-constexpr text seconds_result = "\n%d:%2d:%2dは\n%d秒\n\n";
-constexpr text over_limit = "\n2147483647が最大値です\n\n";
-constexpr text end_text = "エラーが発生したため終了します\n";
-constexpr text two_line_feeds = "\n\n";
-constexpr text line_feed = "\n";
+// The build says how lines end: in CR LF in the exact program, as the Windows
+// console program writes them, and in LF alone in the program for Linux.
+constexpr auto line_end = HMSCONV_CRLF ? console::line_end::crlf : console::line_end::lf;
+
+constexpr text menu{"モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n", line_end};
+constexpr text menu_again{"\nモードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n", line_end};
+constexpr text count_prompt{"秒を入力して下さい\n(2147483647秒まで)\n", line_end};
+constexpr text count_prompt_again{"\n秒を入力して下さい\n(2147483647秒まで)\n", line_end};
+constexpr text hours_prompt{"H:M:Sの\nHを入力\n", line_end};
+constexpr text hours_prompt_again{"\nH:M:Sの\nHを入力\n", line_end};
+constexpr text minutes_prompt{"Mを入力\n", line_end};
+constexpr text minutes_prompt_again{"\nMを入力\n", line_end};
+constexpr text seconds_prompt{"\nSを入力\n", line_end};
+constexpr text hms_result{"\n%d秒は、\n%d:%2d:%2d\n\n", line_end};
+constexpr text seconds_result{"\n%d:%2d:%2dは\n%d秒\n\n", line_end};
+constexpr text over_limit{"\n2147483647が最大値です\n\n", line_end};
+// Results of conversions asked for on the command line.
+constexpr text hms_line{"%d秒は、\n%d:%2d:%2d\n", line_end};
+constexpr text seconds_line{"%d:%2d:%2dは\n%d秒\n", line_end};
+constexpr text end_text{"エラーが発生したため終了します\n", line_end};
+constexpr text two_line_feeds{"\n\n", line_end};
+constexpr text line_feed{"\n", line_end};
 
 constexpr std::int32_t max_value = std::numeric_limits<std::int32_t>::max();
 
@@ -79,14 +87,25 @@ bool read_entry(const text& prompt, const text& prompt_again, std::int32_t& targ
     }
 }
 
+// The count as hours, minutes and seconds, left in the working values.
+void split(std::int32_t count)
+{
+    hours = count / 3600;
+    minutes = count % 3600 / 60;
+    seconds = count % 60;
+}
+
+std::int64_t total_of_values()
+{
+    return std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+}
+
 bool seconds_to_hms()
 {
     if (!read_entry(count_prompt, count_prompt_again, seconds, true))
         return false;
     const std::int32_t input_seconds = seconds;
-    hours = seconds / 3600;
-    minutes = seconds % 3600 / 60;
-    seconds %= 60;
+    split(input_seconds);
     print(hms_result, input_seconds, hours, minutes, seconds);
     return true;
 }
@@ -101,10 +120,25 @@ bool hms_to_seconds()
     print(line_feed);
     if (!read_entry(seconds_prompt, seconds_prompt, seconds, true))
         return false;
-    const std::int64_t total_seconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+    const std::int64_t total_seconds = total_of_values();
     print(seconds_result, hours, minutes, seconds, total_seconds);
     return true;
 }
+
+const command_line::converter at_once = {
+    [](std::int32_t count) {
+        split(count);
+        print(hms_line, count, hours, minutes, seconds);
+        reset_values();
+    },
+    [](std::int32_t h, std::int32_t m, std::int32_t s) {
+        hours = h;
+        minutes = m;
+        seconds = s;
+        print(seconds_line, hours, minutes, seconds, total_of_values());
+        reset_values();
+    },
+};
 
 int finish(int status)
 {
@@ -114,8 +148,10 @@ int finish(int status)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const int status = command_line::run(argc, argv, at_once); status != command_line::menu)
+        return finish(status);
     for (;;) {
         std::int32_t flag;
         if (!read_entry(menu, menu_again, flag, false))

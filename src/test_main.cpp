@@ -5,7 +5,7 @@
 
 #include "test_support.hpp"
 
-// Usage: hmsconv_tests [gtest flags] [--encoding=NAME] [-- program and its arguments]
+// Usage: hmsconv_tests [gtest flags] [--encoding=NAME] [--line-end=LF] [-- program and its arguments]
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -13,6 +13,8 @@ int main(int argc, char** argv)
         const std::string_view arg(argv[i]);
         if (arg.starts_with("--encoding="))
             text_encoding() = arg.substr(arg.find('=') + 1);
+        if (arg == "--line-end=LF")
+            crlf_line_ends() = false;
         if (arg == "--") {
             program_command().assign(argv + i + 1, argv + argc);
             break;

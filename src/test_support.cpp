@@ -68,7 +68,8 @@ void place(int fd, int target)
         ::dup2(fd, target);
 }
 
-[[noreturn]] void exec_program(bool ignore_sigpipe = false, const std::vector<std::string>& env = {})
+[[noreturn]] void exec_program(bool ignore_sigpipe = false, const std::vector<std::string>& env = {},
+                               const std::vector<std::string>& args = {})
 {
     for (const auto& e : env)
         ::putenv(const_cast<char*>(e.c_str()));
@@ -78,7 +79,9 @@ void place(int fd, int target)
     // The tests ignore SIGPIPE, and an ignored signal stays ignored across exec.
     std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     std::vector<char*> argv;
-    for (auto& a : program_command())
+    std::vector<std::string> command = program_command();
+    command.insert(command.end(), args.begin(), args.end());
+    for (auto& a : command)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
@@ -142,6 +145,12 @@ std::string& text_encoding()
     return name;
 }
 
+bool& crlf_line_ends()
+{
+    static bool crlf = true;
+    return crlf;
+}
+
 std::string encoded(std::string_view utf8)
 {
     iconv_t cd = ::iconv_open(text_encoding().c_str(), "UTF-8");
@@ -156,6 +165,8 @@ std::string encoded(std::string_view utf8)
     ::iconv_close(cd);
     encoded.resize(encoded.size() - to_left);
 
+    if (!crlf_line_ends())
+        return encoded;
     std::string crlf;
     for (char c : encoded) {
         if (c == '\n')
@@ -229,7 +240,7 @@ run_result run_program(std::string_view input, const run_options& options)
         place(in, STDIN_FILENO);
         place(out_target, STDOUT_FILENO);
         place(err, STDERR_FILENO);
-        exec_program(options.ignore_sigpipe, options.env);
+        exec_program(options.ignore_sigpipe, options.env, options.args);
     }
     pid_t feeder = -1;
     if (feeder_end >= 0) {

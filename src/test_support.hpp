@@ -19,8 +19,12 @@ bool program_is_windows();
 // binary was given --encoding=NAME.
 std::string& text_encoding();
 
-// Encodes UTF-8 text (through iconv) in that encoding with each LF as CR LF,
-// as the program is to write it.
+// Whether the program ends its lines with CR LF: yes unless the test binary
+// was given --line-end=LF.
+bool& crlf_line_ends();
+
+// Encodes UTF-8 text (through iconv) in that encoding with each LF as the
+// program's line end, as the program is to write it.
 std::string encoded(std::string_view utf8);
 
 // Compares output with what was expected; on a difference it shows the sizes
@@ -35,6 +39,7 @@ struct run_options {
     stdout_kind out = stdout_kind::file;
     bool ignore_sigpipe = false;
     std::vector<std::string> env = {};  // NAME=VALUE added to the environment
+    std::vector<std::string> args = {};  // after the program's command
     bool measure_memory = false;
     // Input too large to hold: after the input itself, body repeat times, then tail.
     std::string_view body = {};
