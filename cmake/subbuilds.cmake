@@ -1,16 +1,20 @@
 # Variants of the program built beside the plain one, each in a build tree of
-# its own, and their tests run from here: the same tests under the sanitizers,
-# the fuzz harnesses under clang, and the Windows program under Wine.
+# its own below this one, and their tests run from here: the same tests under
+# the sanitizers, the fuzz harnesses under clang, and the Windows program under
+# Wine. Each variant is built by a test of its own, which its tests need, so
+# that building the programs or their package builds none of them.
 
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
 function(add_subbuild name dir)
-  add_custom_target(${name} ALL
+  add_custom_target(${name}
     COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${dir} -DHMSCONV_SUBBUILDS=OFF
             -DHMSCONV_WERROR=${HMSCONV_WERROR} ${ARGN}
     COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel ${cores}
     COMMENT "Building the ${name} variant in ${dir}"
     VERBATIM)
+  add_test(NAME build-${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  set_tests_properties(build-${name} PROPERTIES FIXTURES_SETUP ${name})
 endfunction()
 
 function(skip_suite name why)
@@ -32,6 +36,8 @@ foreach(harness reader menu)
   add_test(NAME ${harness}-corpus-sanitized
     COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
 endforeach()
+set_tests_properties(console-sanitized program-sanitized program-cp932-sanitized reader-corpus-sanitized
+                     menu-corpus-sanitized PROPERTIES FIXTURES_REQUIRED sanitized)
 
 # libFuzzer, with clang; the harnesses replay their corpus here and are run
 # for longer by hand or in CI.
@@ -43,6 +49,7 @@ if(CLANGXX)
   foreach(harness reader menu)
     add_test(NAME ${harness}-corpus-fuzzer
       COMMAND ${fuzz_dir}/${harness}_fuzz -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
+    set_tests_properties(${harness}-corpus-fuzzer PROPERTIES FIXTURES_REQUIRED fuzz)
   endforeach()
 else()
   skip_suite(fuzz "it needs clang++ with libFuzzer")
@@ -58,7 +65,7 @@ find_program(MINGW_CXX i686-w64-mingw32-g++-posix)
 find_program(WINE wine)
 find_program(WINESERVER wineserver)
 if(MINGW_CXX AND WINE AND WINESERVER)
-  set(windows_dir ${CMAKE_SOURCE_DIR}/build-windows)
+  set(windows_dir ${CMAKE_BINARY_DIR}/windows)
   add_subbuild(windows ${windows_dir} --toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake)
   set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINESERVER=${WINESERVER} WINE=${WINE})
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
@@ -69,7 +76,8 @@ if(MINGW_CXX AND WINE AND WINESERVER)
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe)
   set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
-  set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")
+  set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  set_tests_properties(resources-windows PROPERTIES FIXTURES_REQUIRED windows)
 else()
   skip_suite(windows "it needs i686-w64-mingw32-g++-posix, wine and wineserver")
 endif()

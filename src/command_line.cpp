@@ -73,8 +73,9 @@ argument conversion(std::string_view arg)
     const std::size_t second = arg.find(':', first + 1);
     if (second == std::string_view::npos)
         return {kind::not_a_conversion};
-    const std::string_view parts[] = {arg.substr(0, first), arg.substr(first + 1, second - first - 1),
-                                      arg.substr(second + 1)};
+    const char* const p = arg.data();
+    const std::string_view parts[] = {{p, first}, {p + first + 1, second - first - 1},
+                                      {p + second + 1, arg.size() - second - 1}};
     std::int32_t* const values[] = {&a.hours, &a.minutes, &a.seconds};
     a.what = kind::hms;
     for (int i = 0; i < 3; ++i) {

@@ -22,7 +22,7 @@ class PE:
         self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
         optional = pe + 24
         self.magic = struct.unpack_from("<H", data, optional)[0]
-        self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
+        self.subsystem, self.dll_characteristics = struct.unpack_from("<HH", data, optional + 68)
         self.directories = [struct.unpack_from("<II", data, optional + 96 + 8 * i) for i in range(16)]
         self.sections = []
         for i in range(sections):
@@ -110,6 +110,18 @@ class Resources(unittest.TestCase):
         self.assertEqual(self.pe.magic, 0x10B)  # PE32
         self.assertEqual(self.pe.subsystem, 3)  # console
 
+    def test_loads_anywhere_with_data_not_executable(self):
+        flags = self.pe.dll_characteristics
+        self.assertTrue(flags & 0x0040, "DYNAMIC_BASE")
+        self.assertTrue(flags & 0x0100, "NX_COMPAT")
+        self.assertTrue(flags & 0x8000, "TERMINAL_SERVER_AWARE")
+        _, relocations_size = self.pe.directories[5]
+        self.assertGreater(relocations_size, 0, "no base relocations to load it elsewhere")
+
+    def test_resources_are_japanese(self):
+        self.assertTrue(self.resources)
+        self.assertEqual({language for (_, _, language) in self.resources}, {0x0411})
+
     def test_imports_only_system_dlls(self):
         imports = {name.lower() for name in self.pe.imports()}
         self.assertTrue(imports)
@@ -134,6 +146,8 @@ class Resources(unittest.TestCase):
         self.assertEqual(strings["OriginalFilename"], "hmsconv.exe")
         self.assertEqual(strings["FileVersion"], "1.1.0.0")
         self.assertEqual(strings["ProductVersion"], "1.1.0.0")
+        self.assertEqual(strings["FileDescription"], "秒数と時:分:秒の換算")
+        self.assertIn("MIT", strings["LegalCopyright"])
         for name, text in strings.items():
             self.assertTrue(text, name)
 
