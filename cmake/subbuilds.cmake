@@ -6,11 +6,16 @@
 
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
+# add_subbuild(name dir [configure arguments...] [TARGETS target...])
 function(add_subbuild name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" TARGETS)
+  if(arg_TARGETS)
+    set(targets --target ${arg_TARGETS})
+  endif()
   add_custom_target(${name}
     COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${dir} -DHMSCONV_SUBBUILDS=OFF
-            -DHMSCONV_WERROR=${HMSCONV_WERROR} ${ARGN}
-    COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel ${cores}
+            -DHMSCONV_WERROR=${HMSCONV_WERROR} ${arg_UNPARSED_ARGUMENTS}
+    COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel ${cores} ${targets}
     COMMENT "Building the ${name} variant in ${dir}"
     VERBATIM)
   add_test(NAME build-${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
@@ -25,7 +30,8 @@ endfunction()
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, with g++.
 set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
-add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+             TARGETS all ${test_programs})
 add_test(NAME console-sanitized
   COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Program*:Exact*:CommandLine*:Terminal*:Faults*:Load*)
 add_test(NAME program-sanitized
