@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The Windows program in a console, driven as a person types at it.
+
+Usage: wine_console_test.py WINE PROGRAM.exe
+
+Each dialogue starts the program under Wine in a terminal of its own (a tmux
+pane, with a Japanese locale, so that the console reads code page 932), waits
+for each prompt to stand on the screen, types the answer and, at the end,
+compares the whole screen and the exit status. A wait that is not met in
+time fails the dialogue with the screen as it stood.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+LOCALE = "ja_JP.UTF-8"
+WAIT = 15  # seconds for one prompt, Wine's start included
+
+# What the screen shows, written here as a reader would; the echo of what
+# is typed is the console's own.
+MENU = ["モードを選んでください", "S→H:M:S　1", "H:M:S→S　2", "終了　0"]
+COUNT = ["秒を入力して下さい", "(2147483647秒まで)"]
+THE_END = ["エラーが発生したため終了します"]
+CTRL_Z = "C-z"
+
+# Each dialogue: what is typed, and the lines that it adds to the screen
+# (its echo first). None types nothing: the lines are what the program
+# shows at its start.
+DIALOGUES = {
+    "mode 1, mode 2, then 0": [
+        (None, MENU),
+        ("1", ["1", "", ""] + COUNT),
+        ("3661", ["3661", "", "3661秒は、", "1: 1: 1", ""] + MENU),
+        ("2", ["2", "", "", "H:M:Sの", "Hを入力"]),
+        ("1", ["1", "", "Mを入力"]),
+        ("2", ["2", "", "", "Sを入力"]),
+        ("3", ["3", "", "1: 2: 3は", "3723秒", ""] + MENU),
+        ("0", ["0", "[status 0]"]),
+    ],
+    "a word and a negative number": [
+        (None, MENU),
+        ("abc", ["abc", ""] + MENU),
+        ("1", ["1", "", ""] + COUNT),
+        ("-5", ["-5", "", "2147483647が最大値です", ""] + COUNT),
+        ("59", ["59", "", "59秒は、", "0: 0:59", ""] + MENU),
+        ("0", ["0", "[status 0]"]),
+    ],
+    "Ctrl+Z at the menu": [
+        (None, MENU),
+        ([CTRL_Z], ["^Z", ""] + MENU + THE_END + ["[status 1]"]),
+    ],
+    "Ctrl+Z at the count": [
+        (None, MENU),
+        ("1", ["1", "", ""] + COUNT),
+        ([CTRL_Z], ["^Z", ""] + COUNT + THE_END + ["[status 1]"]),
+    ],
+    "12 then Ctrl+Z at the menu": [
+        (None, MENU),
+        (["12", CTRL_Z], ["12^Z", "", ""] + MENU + [""] + MENU + THE_END + ["[status 1]"]),
+    ],
+}
+
+
+class Console:
+    """One tmux server of our own, one pane a dialogue."""
+
+    count = 0
+
+    def __init__(self, wine, exe):
+        # A server of its own for each dialogue: one being killed may not yet
+        # have let go of its socket.
+        Console.count += 1
+        self.socket = f"hmsconv-console-{os.getpid()}-{Console.count}"
+        # The pane's shell stops taking Ctrl+Z for the suspend key, so that it
+        # reaches the program, and shows the status once the program ends.
+        command = (f"stty susp undef; {wine} {exe}; echo \"[status $?]\"; sleep {WAIT * 4}")
+        env = [f"LANG={LOCALE}", "LC_ALL=", "LANGUAGE="]
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "d", "-x", "100", "-y", "60",
+                  "env", *env, "sh", "-c", command)
+        self.tmux("set-option", "-t", "d", "history-limit", "1000")
+
+    def tmux(self, *args):
+        r = subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True, text=True)
+        if r.returncode != 0:
+            raise RuntimeError(f"tmux {' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout
+
+    def screen(self):
+        lines = self.tmux("capture-pane", "-p", "-J", "-S", "-", "-t", "d").split("\n")
+        lines = [line.rstrip() for line in lines]
+        while lines and not lines[-1]:
+            lines.pop()
+        return lines
+
+    def type(self, keys):
+        for key in [keys] if isinstance(keys, str) else keys:
+            if key == CTRL_Z:
+                self.tmux("send-keys", "-t", "d", "C-z")
+            else:
+                self.tmux("send-keys", "-t", "d", "-l", "--", key)
+        self.tmux("send-keys", "-t", "d", "Enter")
+
+    def wait_for(self, expected):
+        deadline = time.monotonic() + WAIT
+        while True:
+            lines = self.screen()
+            if lines == expected:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the screen did not come to\n" + "\n".join(expected) +
+                                     "\n-- but stood at --\n" + "\n".join(lines))
+            time.sleep(0.05)
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+
+class WineConsole(unittest.TestCase):
+    wine = exe = None
+
+    @classmethod
+    def setUpClass(cls):
+        for tool in ("tmux", "locale"):
+            if not shutil.which(tool):
+                raise RuntimeError(f"this suite needs {tool}: apt-get install tmux locales")
+        have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        if not {"ja_JP.utf8", "ja_JP.UTF-8"} & set(have):
+            raise RuntimeError(f"this suite needs the {LOCALE} locale: add it to /etc/locale.gen, run locale-gen")
+
+    def test_dialogues(self):
+        for name, steps in DIALOGUES.items():
+            with self.subTest(name):
+                console = Console(self.wine, self.exe)
+                try:
+                    screen = []
+                    for keys, lines in steps:
+                        if keys is not None:
+                            console.type(keys)
+                        screen += lines
+                        console.wait_for(screen)
+                finally:
+                    console.close()
+
+
+if __name__ == "__main__":
+    WineConsole.wine, WineConsole.exe = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()
