@@ -43,17 +43,13 @@ void writer::write(std::string_view bytes)
 void writer::put_digits(std::int64_t value, int width)
 {
     if (static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()) {
-        constexpr std::size_t most = 24;  // digits of any 64-bit value, with its sign and padding
+        // Negative or beyond 32 bits: a sign and a digit, or ten digits, more
+        // than any width.
+        constexpr std::size_t most = 20;  // places of any 64-bit value
         if (used_ > buffer_size - most)
             flush();
         char* at = buf_ + used_;
-        char* end = std::to_chars(at, at + most, value).ptr;
-        if (const auto size = end - at; size < width) {
-            std::memmove(at + (width - size), at, static_cast<std::size_t>(size));
-            std::memset(at, ' ', static_cast<std::size_t>(width - size));
-            end = at + width;
-        }
-        used_ = static_cast<std::size_t>(end - buf_);
+        used_ = static_cast<std::size_t>(std::to_chars(at, at + most, value).ptr - buf_);
         return;
     }
     // Most numbers fit in 32 bits: their digits are made from the right, two

@@ -30,7 +30,8 @@ enum class line_end { crlf, lf };
 
 // A program text, made at compile time: each LF already written as the line
 // end, and holes for integers, where "%d" takes the places the number needs
-// and "%2d" at least two, with spaces on the left.
+// and "%2d" at least two, with a space on the left. No other width is made:
+// every number that is not written in 32 bits takes two places anyway.
 struct text {
     static constexpr std::size_t capacity = 128, max_holes = 8;
     // Bytes are copied in blocks of this size: every text leaves room for the
@@ -47,7 +48,7 @@ struct text {
         for (std::size_t i = 0; i + 1 < N; ++i) {
             if (s[i] == '%') {
                 int width = 1;
-                if (s[i + 1] >= '1' && s[i + 1] <= '9')
+                if (s[i + 1] == '2')
                     width = s[++i] - '0';
                 if (s[++i] != 'd' || holes_size == max_holes)
                     not_a_text_of_ours();

@@ -138,6 +138,8 @@ std::vector<number_case> number_cases()
         {"\xff" "5", scan::mismatch, 0, "\xff" "5", false},
         {"\x08" "5", scan::mismatch, 0, "\x08" "5", false},
         {"\x0e" "5", scan::mismatch, 0, "\x0e" "5", false},
+        {"\x1f" "5", scan::mismatch, 0, "\x1f" "5", false},
+        {"!5", scan::mismatch, 0, "!5", false},
         {"", scan::end, 0, "", true},
         {" \r\n", scan::end, 0, "", true},
         {"-", scan::end, 0, "", true},
@@ -190,6 +192,12 @@ TEST(SkipToken, Table)
         {"", scan::end, "", true},
         {" \t\r\n", scan::end, "", true},
         {std::string("\0\xff\x1b" " x", 5), scan::ok, " x", false},
+        // The bytes on both sides of the white-space set end no word.
+        {"a\x08" "b x", scan::ok, " x", false},
+        {"a\x0e" "b x", scan::ok, " x", false},
+        {"a\x1f" "b x", scan::ok, " x", false},
+        {"a!b x", scan::ok, " x", false},
+        {"\x0e\n5", scan::ok, "\n5", false},
         {"ab\x1a" "cd e", scan::ok, "", true},
         {long_token + " 5", scan::ok, " 5", false},
     };
@@ -304,6 +312,38 @@ TEST(Writer, FillsHolesAsDecimalWithWidth)
     }
     out.flush();
     EXPECT_EQ(dev.output, expected);
+}
+
+// Every kind of number and text, printed at each position from 40 bytes
+// before the end of the buffer to 40 after, lands whole and in order.
+TEST(Writer, PrintsAcrossTheEndOfItsBuffer)
+{
+    constexpr console::text numbers = "%d|%2d|%2d|%2d|%d\n";
+    constexpr console::text long_text = "0123456789abcdefghijklmnopqrstuvwxyz\n0123456789abcdefghijklmnopqrstuvwxyz\n";
+    const std::string long_expected = "0123456789abcdefghijklmnopqrstuvwxyz\r\n0123456789abcdefghijklmnopqrstuvwxyz\r\n";
+    const std::int64_t firsts[] = {7, 42, 596523, 2147483647, 7861937631667, int64_min};
+    for (std::size_t before = console::writer::buffer_size - 40; before <= console::writer::buffer_size + 40;
+         ++before) {
+        for (const std::int64_t first : firsts) {
+            memory_device dev;
+            failures.clear();
+            console::writer out(dev, false, record_failure);
+            const std::string filler(before, '.');
+            out.write(filler);
+            out.print(numbers, first, 5, 59, 100, first);
+            // And more than a buffer's worth after it, which the writer must
+            // still find room for.
+            for (int i = 0; i < 1000; ++i)
+                out.print(long_text);
+            out.flush();
+            const std::string n = std::to_string(first);
+            std::string expected = filler + n + "| 5|59|100|" + n + "\r\n";
+            for (int i = 0; i < 1000; ++i)
+                expected += long_expected;
+            ASSERT_EQ(dev.output, expected) << "after " << before << " bytes, first " << first;
+            EXPECT_TRUE(failures.empty());
+        }
+    }
 }
 
 // Output larger than the buffer, taken 3 bytes a write and interrupted

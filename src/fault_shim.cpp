@@ -5,9 +5,12 @@
 //   write=N      writes to standard output take at most N bytes
 //   eintr        every other such call fails with EINTR before doing anything
 //   eio_after=N  after N reads, every read fails with EIO
+//   count        at the end, "N writes" on standard error: the calls made
+//                to write standard output
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@ struct faults {
     std::size_t read_max = 0, write_max = 0;
     bool eintr = false;
     long eio_after = -1;
+    bool count = false;
 };
 
 long number_after(const char* list, const char* key)
@@ -37,6 +41,7 @@ const faults& configured()
                 f.write_max = static_cast<std::size_t>(n);
             f.eintr = std::strstr(list, "eintr") != nullptr;
             f.eio_after = number_after(list, "eio_after=");
+            f.count = std::strstr(list, "count") != nullptr;
         }
         return f;
     }();
@@ -57,6 +62,21 @@ F next(const char* name)
 {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
+
+using write_function = ssize_t (*)(int, const void*, std::size_t);
+
+// Says how many writes there were as the program exits.
+struct write_counter {
+    long writes = 0;
+    ~write_counter()
+    {
+        if (!configured().count)
+            return;
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "%ld writes\n", writes);
+        next<write_function>("write")(STDERR_FILENO, line, static_cast<std::size_t>(n));
+    }
+} counter;
 
 }  // namespace
 
@@ -79,9 +99,10 @@ extern "C" ssize_t read(int fd, void* buf, std::size_t size)
 
 extern "C" ssize_t write(int fd, const void* buf, std::size_t size)
 {
-    static const auto real = next<ssize_t (*)(int, const void*, std::size_t)>("write");
+    static const auto real = next<write_function>("write");
     if (fd != STDOUT_FILENO)
         return real(fd, buf, size);
+    ++counter.writes;
     if (interrupt_now())
         return -1;
     const faults& f = configured();

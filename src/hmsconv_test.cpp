@@ -121,6 +121,9 @@ std::vector<transcript> transcripts()
          menu + chosen + hours_prompt + "\n" + minutes_prompt + minutes_prompt_again + "\n" + seconds_prompt +
              total(1, 2, 3, 3723) + menu,
          0},
+        {"end at the hours", "2\n", menu + chosen + hours_prompt + hours_prompt_again + the_end, 1},
+        {"end at the minutes", "2\n1\n",
+         menu + chosen + hours_prompt + "\n" + minutes_prompt + minutes_prompt_again + the_end, 1},
         {"end after the minutes", "2\n1\n2\n",
          menu + chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + seconds_prompt + the_end, 1},
         // Numbers are taken as written, not as their low 32 bits
@@ -141,7 +144,15 @@ std::vector<transcript> transcripts()
         {"Ctrl+Z first", "\x1a" "0\n", menu + menu_again + the_end, 1},
         {"Ctrl+Z after a sign", "-\x1a" "0\n", menu + menu_again + the_end, 1},
         {"Ctrl+Z inside a word", "1\nab\x1a" "cd 5\n0\n", menu + chosen + count_prompt + count_prompt_again + the_end, 1},
+        // The bytes on both sides of the white-space set are a word's
+        {"bytes beside white space", "\x08 \x0e \x1f !\n0\n", menu + menu_again + menu_again + menu_again + menu_again, 0},
     };
+}
+
+std::string program_name()
+{
+    const std::string& path = program_command().front();
+    return path.substr(path.rfind('/') + 1);
 }
 
 bool has_program()
@@ -225,6 +236,7 @@ TEST(Program, FailedOutputIsAnError)
     std::string endless;
     for (int i = 0; i < 100000; ++i)
         endless += "1\n3661\n";
+    const std::string name = program_is_windows() ? "hmsconv" : program_name();
     const struct {
         const char* name;
         run_options options;
@@ -240,9 +252,7 @@ TEST(Program, FailedOutputIsAnError)
             const run_result r = run_program(input, c.options);
             EXPECT_FALSE(r.timed_out);
             EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-            EXPECT_EQ(r.err.back(), '\n');
-            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+            EXPECT_EQ(r.err, name + ": cannot write standard output: " + c.reason + "\n");
         }
     }
 }
@@ -352,12 +362,6 @@ TEST(Exact, ArgumentsAreIgnored)
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
     }
-}
-
-std::string program_name()
-{
-    const std::string& path = program_command().front();
-    return path.substr(path.rfind('/') + 1);
 }
 
 // Conversions asked for on the command line: each result without the menu's
@@ -471,6 +475,24 @@ TEST(CommandLine, MessagesNameTheProgramRun)
     EXPECT_EQ(full.status, 2);
 }
 
+// A Ctrl+Z typed on a terminal (whose suspend key is off) is a byte like any
+// other: a word that holds it is thrown away, and the input goes on.
+TEST(Terminal, CtrlZIsAByteOfAWord)
+{
+    REQUIRE_PROGRAM();
+    dialogue d(dialogue::terminal);
+    const std::string start = encoded(menu);
+    ASSERT_EQ(d.receive(start.size()), start);
+    d.send("1\n");
+    const std::string prompt = encoded(chosen + count_prompt);
+    ASSERT_EQ(d.receive(prompt.size()), prompt);
+    d.send("ab\x1a" "cd\n5\n");
+    const std::string rest = encoded(count_prompt_again + "\n5秒は、\n0: 0: 5\n\n" + menu);
+    EXPECT_EQ(d.receive(rest.size()), rest);
+    d.send("0\n");
+    EXPECT_EQ(d.wait(), 0);
+}
+
 // Faults of the descriptors, brought about by a preloaded library.
 std::vector<std::string> with_faults(const char* faults)
 {
@@ -503,6 +525,50 @@ TEST(Faults, ReadErrorAfterSomeReads)
     EXPECT_FALSE(r.timed_out);
     EXPECT_TRUE(same_bytes(r.out, encoded(menu + to_hms(366, 0, 6, 6) + menu + menu_again + the_end)));
     EXPECT_EQ(r.status, 1);
+}
+
+// Standard input and output left non-blocking by another program, with
+// peers that keep the program waiting both ways: the same bytes, and the
+// waits spent asleep, not spinning.
+TEST(Faults, NonBlockingStreamsWithSlowPeers)
+{
+    REQUIRE_PROGRAM();
+    std::string input, output = menu;
+    for (int i = 0; i < 20000; ++i) {
+        input += "1\n3661\n";
+        output += to_hms(3661, 1, 1, 1) + menu;
+    }
+    input += "0\n";
+    const run_result r = run_program(input, {.out = stdout_kind::pipe, .nonblocking = true, .slow_peers = true});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(same_bytes(r.out, encoded(output)));
+    EXPECT_EQ(r.err, "");
+    // The peers pause for about a second in all; the work itself takes a
+    // few milliseconds.
+    EXPECT_LT(r.cpu_seconds, 0.3);
+}
+
+// To a file or a pipe, output is held until the buffer is full or input is
+// awaited: a batch goes out in a few writes of the whole buffer.
+TEST(Faults, BatchOutputInFewWrites)
+{
+    REQUIRE_SHIM();
+    std::string input;
+    for (int i = 0; i < 100000; ++i)
+        input += "1\n3661\n";
+    input += "0\n";
+    for (const stdout_kind out : {stdout_kind::file, stdout_kind::pipe}) {
+        const run_result r = run_program(input, {.in = stdin_kind::file, .out = out, .env = with_faults("count")});
+        ASSERT_EQ(r.status, 0);
+        // About one write for each buffer of output and one for each read of
+        // 64 KiB of input: twice that is still a few hundred, where a write
+        // for each print would be 400,000.
+        const std::size_t most = 2 * (r.out.size() + input.size()) / 65536 + 8;
+        const long writes = std::strtol(r.err.c_str(), nullptr, 10);
+        EXPECT_GT(writes, 0) << r.err;
+        EXPECT_LE(static_cast<std::size_t>(writes), most) << r.err;
+    }
 }
 
 // However long the input, a number or a word, memory stays small.

@@ -104,25 +104,59 @@ long peak_of(pid_t pid)
 }
 
 // Waits for pid within the timeout, killing it after.
-int wait_for(pid_t pid, bool& timed_out, long* peak_kib = nullptr)
+int wait_for(pid_t pid, bool& timed_out, long* peak_kib = nullptr, double* cpu_seconds = nullptr)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
+    rusage usage = {};
     for (;;) {
         // The last reading is the one that counts: a first one may come before the exec.
         if (const long peak = peak_kib ? peak_of(pid) : 0)
             *peak_kib = peak;
-        if (::waitpid(pid, &status, WNOHANG) != 0)
+        if (::wait4(pid, &status, WNOHANG, &usage) != 0)
             break;
         if (std::chrono::steady_clock::now() > deadline) {
             timed_out = true;
             ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
+            ::wait4(pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (cpu_seconds) {
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        *cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
     return status;
+}
+
+// Writes bytes in pieces with a pause before each, when slow.
+void feed(int fd, std::string_view bytes, bool slow)
+{
+    const std::size_t pieces = slow ? 10 : 1;
+    const std::size_t piece = bytes.size() / pieces + 1;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        if (slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        write_all(fd, bytes.substr(at, piece));
+    }
+}
+
+// Reads fd to its end, with a pause after each 64 KiB, when slow.
+std::string drain(int fd, bool slow)
+{
+    std::string s;
+    char buf[65536];
+    for (std::ptrdiff_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        s.append(buf, static_cast<std::size_t>(n));
+        if (slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return s;
 }
 
 }  // namespace
@@ -218,7 +252,13 @@ run_result run_program(std::string_view input, const run_options& options)
         break;
     }
     int out_target = out, reader_end = -1;
-    if (options.out == stdout_kind::full)
+    if (options.out == stdout_kind::pipe) {
+        int p[2];
+        if (::pipe(p) < 0)
+            fail("pipe");
+        reader_end = p[0];
+        out_target = p[1];
+    } else if (options.out == stdout_kind::full)
         out_target = ::open("/dev/full", O_WRONLY);
     else if (options.out == stdout_kind::closed)
         out_target = -1;
@@ -226,9 +266,8 @@ run_result run_program(std::string_view input, const run_options& options)
         int p[2];
         if (::pipe(p) < 0)
             fail("pipe");
-        reader_end = p[0];
         out_target = p[1];
-        ::close(reader_end);
+        ::close(p[0]);
     }
 
     const pid_t pid = ::fork();
@@ -240,6 +279,12 @@ run_result run_program(std::string_view input, const run_options& options)
         place(in, STDIN_FILENO);
         place(out_target, STDOUT_FILENO);
         place(err, STDERR_FILENO);
+        if (reader_end >= 0)
+            ::close(reader_end);
+        if (options.nonblocking) {
+            for (const int fd : {STDIN_FILENO, STDOUT_FILENO})
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
         exec_program(options.ignore_sigpipe, options.env, options.args);
     }
     pid_t feeder = -1;
@@ -247,7 +292,7 @@ run_result run_program(std::string_view input, const run_options& options)
         feeder = ::fork();
         if (feeder == 0) {
             ::close(in);
-            write_all(feeder_end, input);
+            feed(feeder_end, input, options.slow_peers);
             for (std::size_t i = 0; i < options.repeat; ++i)
                 write_all(feeder_end, options.body);
             write_all(feeder_end, options.tail);
@@ -259,8 +304,16 @@ run_result run_program(std::string_view input, const run_options& options)
         ::close(in);
     if (out_target >= 0 && out_target != out)
         ::close(out_target);
+    std::thread reader;
+    if (options.out == stdout_kind::pipe)
+        reader = std::thread([&] { r.out = drain(reader_end, options.slow_peers); });
 
-    const int status = wait_for(pid, r.timed_out, options.measure_memory ? &r.peak_kib : nullptr);
+    const int status =
+        wait_for(pid, r.timed_out, options.measure_memory ? &r.peak_kib : nullptr, &r.cpu_seconds);
+    if (reader.joinable()) {
+        reader.join();
+        ::close(reader_end);
+    }
     if (feeder > 0) {
         ::kill(feeder, SIGKILL);
         ::waitpid(feeder, nullptr, 0);
@@ -269,7 +322,8 @@ run_result run_program(std::string_view input, const run_options& options)
         r.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         r.signal = WTERMSIG(status);
-    r.out = read_file(out);
+    if (options.out != stdout_kind::pipe)
+        r.out = read_file(out);
     r.err = read_file(err);
     ::close(out);
     ::close(err);
@@ -290,6 +344,7 @@ dialogue::dialogue(kind k)
         ::tcgetattr(slave, &t);
         t.c_oflag &= ~OPOST;  // the program's CR LF as written, not turned into CR CR LF
         t.c_lflag &= ~ECHO;
+        t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl+Z reaches the program, as after stty susp undef
         ::tcsetattr(slave, TCSANOW, &t);
         in[0] = out[1] = slave;
         in[1] = out[0] = master;

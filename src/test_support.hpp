@@ -32,7 +32,7 @@ std::string encoded(std::string_view utf8);
 testing::AssertionResult same_bytes(const std::string& got, const std::string& expected);
 
 enum class stdin_kind { pipe, file, directory, closed };
-enum class stdout_kind { file, full, closed, broken_pipe };
+enum class stdout_kind { file, pipe, full, closed, broken_pipe };
 
 struct run_options {
     stdin_kind in = stdin_kind::pipe;
@@ -41,6 +41,12 @@ struct run_options {
     std::vector<std::string> env = {};  // NAME=VALUE added to the environment
     std::vector<std::string> args = {};  // after the program's command
     bool measure_memory = false;
+    // Standard input and output left non-blocking, as another program sharing
+    // them may leave them.
+    bool nonblocking = false;
+    // Input fed in pieces with pauses between them, and output on a pipe
+    // read in pauses, so that the program is kept waiting both ways.
+    bool slow_peers = false;
     // Input too large to hold: after the input itself, body repeat times, then tail.
     std::string_view body = {};
     std::size_t repeat = 0;
@@ -53,6 +59,7 @@ struct run_result {
     int signal = 0;   // the signal that ended it, if one did
     bool timed_out = false;
     long peak_kib = 0;  // peak resident memory, when measured
+    double cpu_seconds = 0;  // user and system time of the program
 };
 
 // Runs the program on input; one that has not ended after a generous timeout
