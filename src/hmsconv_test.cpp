@@ -50,6 +50,14 @@ std::string to_seconds(long long h, long long m, long long s, long long t)
     return chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + total(h, m, s, t);
 }
 
+std::string repeated(std::string_view s, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += s;
+    return all;
+}
+
 struct transcript {
     const char* name;
     std::string input;
@@ -233,9 +241,7 @@ TEST(Program, UnreadableInputEnds)
 TEST(Program, FailedOutputIsAnError)
 {
     REQUIRE_PROGRAM();
-    std::string endless;
-    for (int i = 0; i < 100000; ++i)
-        endless += "1\n3661\n";
+    const std::string endless = repeated("1\n3661\n", 100000);
     const std::string name = program_is_windows() ? "hmsconv" : program_name();
     const struct {
         const char* name;
@@ -533,12 +539,8 @@ TEST(Faults, ReadErrorAfterSomeReads)
 TEST(Faults, NonBlockingStreamsWithSlowPeers)
 {
     REQUIRE_PROGRAM();
-    std::string input, output = menu;
-    for (int i = 0; i < 20000; ++i) {
-        input += "1\n3661\n";
-        output += to_hms(3661, 1, 1, 1) + menu;
-    }
-    input += "0\n";
+    const std::string input = repeated("1\n3661\n", 20000) + "0\n";
+    const std::string output = menu + repeated(to_hms(3661, 1, 1, 1) + menu, 20000);
     const run_result r = run_program(input, {.out = stdout_kind::pipe, .nonblocking = true, .slow_peers = true});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 0);
@@ -554,10 +556,7 @@ TEST(Faults, NonBlockingStreamsWithSlowPeers)
 TEST(Faults, BatchOutputInFewWrites)
 {
     REQUIRE_SHIM();
-    std::string input;
-    for (int i = 0; i < 100000; ++i)
-        input += "1\n3661\n";
-    input += "0\n";
+    const std::string input = repeated("1\n3661\n", 100000) + "0\n";
     for (const stdout_kind out : {stdout_kind::file, stdout_kind::pipe}) {
         const run_result r = run_program(input, {.in = stdin_kind::file, .out = out, .env = with_faults("count")});
         ASSERT_EQ(r.status, 0);
