@@ -63,7 +63,7 @@ void print_text(benchmark::State& state)
     console::writer out(dev, false, never_fails);
     constexpr console::text menu = "モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
     for (auto _ : state)
-        out.print(menu);
+        out.print<menu>();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * menu.size));
 }
 BENCHMARK(print_text);
@@ -75,7 +75,7 @@ void print_result_line(benchmark::State& state)
     constexpr console::text result = "\n%d秒は、\n%d:%2d:%2d\n\n";
     std::int32_t count = 0;
     for (auto _ : state) {
-        out.print(result, count, count / 3600, count % 3600 / 60, count % 60);
+        out.print<result>(count, count / 3600, count % 3600 / 60, count % 60);
         count += 1'000'003;
         count &= 0x7FFFFFFF;
     }

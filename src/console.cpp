@@ -40,40 +40,26 @@ void writer::write(std::string_view bytes)
         flush();
 }
 
-void writer::put_digits(std::int64_t value, int width)
+char* writer::put_digits(char* p, std::int64_t value)
 {
-    if (static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()) {
-        // Negative or beyond 32 bits: a sign and a digit, or ten digits, more
-        // than any width.
-        constexpr std::size_t most = 20;  // places of any 64-bit value
-        if (used_ > buffer_size - most)
-            flush();
-        char* at = buf_ + used_;
-        used_ = static_cast<std::size_t>(std::to_chars(at, at + most, value).ptr - buf_);
-        return;
-    }
-    // Most numbers fit in 32 bits: their digits are made from the right, two
-    // at a time, in front of a block's worth of room, and the block copied.
-    char digits[2 * text::block] = {};
-    char* const end = digits + text::block;
-    char* p = end;
+    if (static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max())
+        return std::to_chars(p, p + most_places, value).ptr;
+    // Two digits a step from the right, then the block copied whole.
+    char* const end = digits_ + block;
+    char* d = end;
     auto v = static_cast<std::uint32_t>(value);
     for (; v >= 100; v /= 100) {
-        p -= 2;
-        std::memcpy(p, &digit_pairs[2 * (v % 100)], 2);
+        d -= 2;
+        std::memcpy(d, &digit_pairs[2 * (v % 100)], 2);
     }
     if (v >= 10) {
-        p -= 2;
-        std::memcpy(p, &digit_pairs[2 * v], 2);
+        d -= 2;
+        std::memcpy(d, &digit_pairs[2 * v], 2);
     } else {
-        *--p = static_cast<char>('0' + v);
+        *--d = static_cast<char>('0' + v);
     }
-    while (end - p < width)
-        *--p = ' ';
-    if (used_ > buffer_size - text::block)
-        flush();
-    std::memcpy(buf_ + used_, p, text::block);
-    used_ += static_cast<std::size_t>(end - p);
+    std::memcpy(p, d, block);
+    return p + (end - d);
 }
 
 bool reader::refill()
@@ -133,7 +119,7 @@ int skip_space(reader& in)
 
 }  // namespace
 
-scan read_number(reader& in, std::int64_t& value)
+scan read_any_number(reader& in, std::int64_t& value)
 {
     int c = skip_space(in);
     const bool negative = c == '-';

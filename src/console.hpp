@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
@@ -34,9 +35,6 @@ enum class line_end { crlf, lf };
 // every number that is not written in 32 bits takes two places anyway.
 struct text {
     static constexpr std::size_t capacity = 128, max_holes = 8;
-    // Bytes are copied in blocks of this size: every text leaves room for the
-    // last block to run over its end.
-    static constexpr std::size_t block = 16;
     struct hole {
         std::size_t at;
         int width;
@@ -61,6 +59,11 @@ struct text {
         }
     }
 
+    // Where the run of bytes before hole i (or, for holes_size, the last run)
+    // begins and ends.
+    constexpr std::size_t run_from(std::size_t i) const { return i == 0 ? 0 : holes[i - 1].at; }
+    constexpr std::size_t run_to(std::size_t i) const { return i == holes_size ? size : holes[i].at; }
+
     char bytes[capacity] = {};
     std::size_t size = 0;
     hole holes[max_holes] = {};
@@ -69,13 +72,28 @@ struct text {
 private:
     consteval void append(char c)
     {
-        if (size == capacity - block)
+        if (size == capacity)
             not_a_text_of_ours();
         bytes[size++] = c;
     }
     // Not constexpr: reaching it makes the text fail to compile.
     static void not_a_text_of_ours();
 };
+
+namespace detail {
+
+// The numbers 0 to 99 in two places each, leading_zero before a single digit.
+consteval std::array<char, 200> pairs_of_digits(char leading_zero)
+{
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[2 * i] = i < 10 ? leading_zero : static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}
+
+}  // namespace detail
 
 // Holds output until its buffer is full, input is awaited or flush is called;
 // on a terminal, shows every print at once. The first failed write goes to
@@ -90,19 +108,21 @@ public:
     {
     }
 
-    // Writes t with its holes filled by values, in order.
-    template <std::integral... I>
-    void print(const text& t, I... values)
+    // Writes t with its holes filled by values, in order. The text is known
+    // here, so each of its runs is a copy of a size known to the compiler,
+    // and room for the whole print is made once.
+    template <text t, std::integral... I>
+    void print(I... values)
     {
-        assert(sizeof...(values) == t.holes_size);
-        const std::int64_t v[] = {static_cast<std::int64_t>(values)..., 0};
-        std::size_t from = 0;
-        for (std::size_t i = 0; i < sizeof...(values); ++i) {
-            put(t.bytes + from, t.holes[i].at - from);
-            put_integer(v[i], t.holes[i].width);
-            from = t.holes[i].at;
-        }
-        put(t.bytes + from, t.size - from);
+        static_assert(sizeof...(I) == t.holes_size, "one value for each hole");
+        char* p = room(t.size + sizeof...(I) * most_places);
+        [&]<std::size_t... i>(std::index_sequence<i...>) {
+            ((p = copy(p, t.bytes + t.run_from(i), t.run_to(i) - t.run_from(i)),
+              p = put_number(p, static_cast<std::int64_t>(values), t.holes[i].width)),
+             ...);
+        }(std::make_index_sequence<sizeof...(I)>());
+        p = copy(p, t.bytes + t.run_from(t.holes_size), t.size - t.run_from(t.holes_size));
+        used_ = static_cast<std::size_t>(p - buf_);
         if (show_each_print_)
             flush();
     }
@@ -115,45 +135,49 @@ public:
     int error() const { return error_; }
 
 private:
-    // Takes a run of a text's bytes, as whole blocks: what lands past the
-    // run is overwritten by what comes next, or never written out.
-    void put(const char* bytes, std::size_t size)
+    // The most places a number takes: twenty for any 64-bit value, which
+    // also covers the block in which a 32-bit one is copied.
+    static constexpr std::size_t most_places = 20, block = 16;
+
+    // Where size bytes can be written, after flushing if they do not fit.
+    char* room(std::size_t size)
     {
         if (size > buffer_size - used_)
             flush();
-        for (std::size_t i = 0; i < size; i += text::block)
-            std::memcpy(buf_ + used_ + i, bytes + i, text::block);
-        used_ += size;
+        return buf_ + used_;
     }
-    // Minutes and seconds, the most common numbers of all, take two places
-    // from a table; the rest are written digit by digit.
-    void put_integer(std::int64_t value, int width)
+    static char* copy(char* p, const char* bytes, std::size_t size)
     {
-        if (value >= 10 && value < 100 && used_ <= buffer_size - 2) {
-            std::memcpy(buf_ + used_, &digit_pairs[2 * static_cast<std::size_t>(value)], 2);
-            used_ += 2;
-        } else {
-            put_digits(value, width);
-        }
+        std::memcpy(p, bytes, size);
+        return p + size;
     }
-    void put_digits(std::int64_t value, int width);
-
-    // "00" to "99".
-    static constexpr auto digit_pairs = [] {
-        std::array<char, 200> t{};
-        for (int i = 0; i < 100; ++i) {
-            t[2 * i] = static_cast<char>('0' + i / 10);
-            t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    // Minutes and seconds, the most common numbers of all, take their places
+    // from a table; the rest are written digit by digit, in more places than
+    // any width.
+    char* put_number(char* p, std::int64_t value, int width)
+    {
+        if (value < 0 || value >= 100)
+            return put_digits(p, value);
+        if (value < 10 && width == 1) {
+            *p = static_cast<char>('0' + value);
+            return p + 1;
         }
-        return t;
-    }();
+        return copy(p, &padded_pairs[2 * static_cast<std::size_t>(value)], 2);
+    }
+    char* put_digits(char* p, std::int64_t value);
+
+    // "00" to "99", and the same with a space for the leading 0 of 0 to 9.
+    static constexpr auto digit_pairs = detail::pairs_of_digits('0');
+    static constexpr auto padded_pairs = detail::pairs_of_digits(' ');
 
     device& dev_;
     bool show_each_print_;
     failure_handler on_failure_;
     int error_ = 0;
     std::size_t used_ = 0;  // at most buffer_size
-    char buf_[buffer_size + text::capacity];
+    char buf_[buffer_size];
+    // A 32-bit number is made here from the right, and copied as one block.
+    char digits_[2 * block] = {};
 };
 
 constexpr int end_of_input = -1;
@@ -195,6 +219,27 @@ public:
         return end_of_input;
     }
 
+    // Takes white space and a number of at most 18 digits, with its sign,
+    // that lie whole in the buffer before another byte, in one pass; false,
+    // taking nothing, for any other.
+    bool take_short_number(std::int64_t& value)
+    {
+        const char* p = buf_ + pos_;
+        while (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t')
+            ++p;
+        const bool negative = *p == '-';
+        p += negative || *p == '+';
+        const char* const digits = p;
+        std::uint64_t magnitude = 0;
+        for (; static_cast<unsigned char>(*p - '0') < 10; ++p)
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (p == digits || p - digits > 18 || p == buf_ + end_)
+            return false;
+        pos_ = static_cast<std::size_t>(p - buf_);
+        value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+        return true;
+    }
+
     bool eof() const { return eof_; }
     bool error() const { return error_; }
     // Bytes consumed so far.
@@ -221,7 +266,13 @@ enum class scan { ok, mismatch, end };
 // Reads an optionally signed decimal number of any length after white space,
 // held at the 64-bit limits; the byte after it stays unread. With no digit,
 // a sign is still consumed, and the result is end only at the end of input.
-scan read_number(reader& in, std::int64_t& value);
+scan read_any_number(reader& in, std::int64_t& value);
+
+// The same, with the common case inline: a short number in the buffer.
+inline scan read_number(reader& in, std::int64_t& value)
+{
+    return in.take_short_number(value) ? scan::ok : read_any_number(in, value);
+}
 
 // Consumes white space and then one run of other bytes; end if input ran out
 // before the run began.

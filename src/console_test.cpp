@@ -103,6 +103,8 @@ std::vector<number_case> number_cases()
 {
     const std::string ten_thousand_digits = "1" + std::string(9999, '0');
     const std::string buffer_of_zeros(console::reader::buffer_size + 3, '0');
+    // White space up to five bytes before the end of a whole buffer.
+    const std::string at_buffer_end(console::reader::buffer_size - 5, ' ');
     return {
         // As written, in 64 bits: no 32-bit wrap.
         {"2147483648\n", scan::ok, 2147483648, "\n", false},
@@ -120,6 +122,16 @@ std::vector<number_case> number_cases()
         {ten_thousand_digits + "x", scan::ok, int64_max, "x", false},
         {"-" + ten_thousand_digits + "\n", scan::ok, int64_min, "\n", false},
         {buffer_of_zeros + "42\n", scan::ok, 42, "\n", false},
+        // At the edges of the one-pass read of a short number: 18 and 19
+        // digits, and a number that the buffer's end cuts in two.
+        {"123456789012345678 ", scan::ok, 123456789012345678, " ", false},
+        {"-123456789012345678 ", scan::ok, -123456789012345678, " ", false},
+        {"1234567890123456789 ", scan::ok, 1234567890123456789, " ", false},
+        {"-1234567890123456789 ", scan::ok, -1234567890123456789, " ", false},
+        {at_buffer_end + "12345" + "6 ", scan::ok, 123456, " ", false},
+        {at_buffer_end + "-1234" + "5\n", scan::ok, -12345, "\n", false},
+        {at_buffer_end + "12345", scan::ok, 12345, "", true},
+        {at_buffer_end + "    -" + "5\n", scan::ok, -5, "\n", false},
         // Decimal only, the stopping byte left unread.
         {"007\n", scan::ok, 7, "\n", false},
         {"0x10", scan::ok, 0, "x10", false},
@@ -166,6 +178,8 @@ TEST(ReadNumber, Table)
                 dev.chunk = chunk;
                 dev.interrupt_every_other = interrupts;
                 console::reader in(dev, nullptr, c.ctrl_z_ends);
+                // With the buffer filled first, a number in it is read in one pass.
+                in.peek();
                 std::int64_t value = 0x5A5A5A5A5A5A5A5A;  // a read that stores nothing leaves it
                 EXPECT_EQ(read_number(in, value), c.result);
                 EXPECT_EQ(value, c.result == scan::ok ? c.value : 0x5A5A5A5A5A5A5A5A);
@@ -273,12 +287,12 @@ TEST(Reader, TiedWriterIsFlushedBeforeEachRead)
     console::writer out(dev, false, record_failure);
     console::reader in(dev, &out, true);
     constexpr console::text prompt = "?";
-    out.print(prompt);
+    out.print<prompt>();
     std::int64_t value = 0;
     EXPECT_EQ(read_number(in, value), scan::ok);
     EXPECT_EQ(value, 12);
-    out.print(prompt);
-    out.print(prompt);
+    out.print<prompt>();
+    out.print<prompt>();
     EXPECT_EQ(read_number(in, value), scan::end);
     EXPECT_EQ(dev.log, "wrrrwr");
     EXPECT_EQ(dev.output, "???");
@@ -306,7 +320,7 @@ TEST(Writer, FillsHolesAsDecimalWithWidth)
     console::writer out(dev, false, record_failure);
     std::string expected;
     for (const std::int64_t v : values) {
-        out.print(t, v, v);
+        out.print<t>(v, v);
         const std::string digits = std::to_string(v);
         expected += "[" + digits + "|" + (digits.size() < 2 ? " " : "") + digits + "]\r\n";
     }
@@ -330,11 +344,11 @@ TEST(Writer, PrintsAcrossTheEndOfItsBuffer)
             console::writer out(dev, false, record_failure);
             const std::string filler(before, '.');
             out.write(filler);
-            out.print(numbers, first, 5, 59, 100, first);
+            out.print<numbers>(first, 5, 59, 100, first);
             // And more than a buffer's worth after it, which the writer must
             // still find room for.
             for (int i = 0; i < 1000; ++i)
-                out.print(long_text);
+                out.print<long_text>();
             out.flush();
             const std::string n = std::to_string(first);
             std::string expected = filler + n + "| 5|59|100|" + n + "\r\n";
@@ -358,7 +372,7 @@ TEST(Writer, PartialAndInterruptedWritesLoseNothing)
     constexpr console::text t = "%d:%2d\n";
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
-        out.print(t, i, i % 60);
+        out.print<t>(i, i % 60);
         expected += std::to_string(i) + ":" + (i % 60 < 10 ? " " : "") + std::to_string(i % 60) + "\r\n";
     }
     out.flush();
@@ -373,8 +387,8 @@ TEST(Writer, HoldsOutputUnlessEachPrintIsToBeShown)
     for (const bool show : {false, true}) {
         memory_device dev;
         console::writer out(dev, show, record_failure);
-        out.print(t);
-        out.print(t);
+        out.print<t>();
+        out.print<t>();
         EXPECT_EQ(dev.log, show ? "ww" : "");
         out.flush();
         EXPECT_EQ(dev.output, "abab");
@@ -396,8 +410,8 @@ TEST(Writer, FirstFailureIsReportedOnce)
         failures.clear();
         console::writer out(dev, true, record_failure);
         constexpr console::text t = "x\n";
-        out.print(t);
-        out.print(t);
+        out.print<t>();
+        out.print<t>();
         out.flush();
         EXPECT_EQ(failures, std::vector<int>{c.reported});
         EXPECT_EQ(out.error(), c.reported);

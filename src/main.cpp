@@ -38,17 +38,17 @@ constexpr std::int32_t max_value = std::numeric_limits<std::int32_t>::max();
 
 std::int32_t hours, minutes, seconds;
 
-template <std::integral... I>
-void print(const text& t, I... values)
+template <text t, std::integral... I>
+void print(I... values)
 {
-    console::out.print(t, values...);
+    console::out.print<t>(values...);
 }
 
 int check_limit(std::int64_t value)
 {
     if (value >= 0 && value <= max_value)
         return 1;
-    print(over_limit);
+    print<over_limit>();
     return 0;
 }
 
@@ -63,17 +63,18 @@ int reset_values()
 // Prompts for one number until target holds it; false when input ran out
 // first, after the end text. A number is checked as written, not as what is
 // left of it in 32 bits: 4294967296 is not 0.
-bool read_entry(const text& prompt, const text& prompt_again, std::int32_t& target, bool range_check)
+template <text prompt, text prompt_again>
+bool read_entry(std::int32_t& target, bool range_check)
 {
     for (;;) {
-        print(prompt);
+        print<prompt>();
         std::int64_t value;
         while (read_number(console::in, value) != console::scan::ok) {
-            print(prompt_again);
+            print<prompt_again>();
             skip_token(console::in);
             // A stream that cannot be read will never give a number either.
             if (console::in.eof() || console::in.error()) {
-                print(end_text);
+                print<end_text>();
                 return false;
             }
         }
@@ -102,40 +103,40 @@ std::int64_t total_of_values()
 
 bool seconds_to_hms()
 {
-    if (!read_entry(count_prompt, count_prompt_again, seconds, true))
+    if (!read_entry<count_prompt, count_prompt_again>(seconds, true))
         return false;
     const std::int32_t input_seconds = seconds;
     split(input_seconds);
-    print(hms_result, input_seconds, hours, minutes, seconds);
+    print<hms_result>(input_seconds, hours, minutes, seconds);
     return true;
 }
 
 bool hms_to_seconds()
 {
-    if (!read_entry(hours_prompt, hours_prompt_again, hours, true))
+    if (!read_entry<hours_prompt, hours_prompt_again>(hours, true))
         return false;
-    print(line_feed);
-    if (!read_entry(minutes_prompt, minutes_prompt_again, minutes, true))
+    print<line_feed>();
+    if (!read_entry<minutes_prompt, minutes_prompt_again>(minutes, true))
         return false;
-    print(line_feed);
-    if (!read_entry(seconds_prompt, seconds_prompt, seconds, true))
+    print<line_feed>();
+    if (!read_entry<seconds_prompt, seconds_prompt>(seconds, true))
         return false;
     const std::int64_t total_seconds = total_of_values();
-    print(seconds_result, hours, minutes, seconds, total_seconds);
+    print<seconds_result>(hours, minutes, seconds, total_seconds);
     return true;
 }
 
 const command_line::converter at_once = {
     [](std::int32_t count) {
         split(count);
-        print(hms_line, count, hours, minutes, seconds);
+        print<hms_line>(count, hours, minutes, seconds);
         reset_values();
     },
     [](std::int32_t h, std::int32_t m, std::int32_t s) {
         hours = h;
         minutes = m;
         seconds = s;
-        print(seconds_line, hours, minutes, seconds, total_of_values());
+        print<seconds_line>(hours, minutes, seconds, total_of_values());
         reset_values();
     },
 };
@@ -154,11 +155,11 @@ int main(int argc, char** argv)
         return finish(status);
     for (;;) {
         std::int32_t flag;
-        if (!read_entry(menu, menu_again, flag, false))
+        if (!read_entry<menu, menu_again>(flag, false))
             return finish(1);
         if (flag == 0)
             return finish(0);
-        print(two_line_feeds);
+        print<two_line_feeds>();
         if (flag == 1 || flag == 2) {
             if (!(flag == 1 ? seconds_to_hms() : hms_to_seconds()))
                 return finish(1);
