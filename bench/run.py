@@ -14,6 +14,7 @@ beside /bin/true. Prints a Markdown table.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -113,11 +114,22 @@ def spawn_time(argv, stdin_path):
         os.close(null)
 
 
-def instructions(argv, stdin_path):
+def instructions(argv, stdin_path, breakdown=None):
+    """Instructions of one run under callgrind; with breakdown, a list that
+    gets (count, function) of the functions that ran the most of them."""
+    if not shutil.which("valgrind"):
+        sys.exit("the instruction counts need valgrind: apt-get install valgrind")
     out = tempfile.mktemp(prefix="callgrind.")
     with open(stdin_path, "rb") as f:
         r = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", *argv],
                            stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if breakdown is not None:
+        annotated = subprocess.run(["callgrind_annotate", "--threshold=99", out],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+        for line in annotated.splitlines():
+            m = re.match(r"\s*([\d,]+) \(\s*[\d.]+%\)\s+\S*?:(.*?) \[", line)
+            if m and "PROGRAM TOTALS" not in line:
+                breakdown.append((int(m.group(1).replace(",", "")), m.group(2)))
     os.unlink(out)
     for line in r.stderr.splitlines():
         if "Collected :" in line:
@@ -125,11 +137,33 @@ def instructions(argv, stdin_path):
     raise RuntimeError("callgrind gave no count:\n" + r.stderr)
 
 
+def stated_instructions():
+    """The instructions per conversion that the README states."""
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"\| instructions per conversion \(callgrind[^|]*\| ([\d,]+) \|", line)
+            if m:
+                return int(m.group(1).replace(",", ""))
+    sys.exit("README.md states no instructions per conversion")
+
+
+def check_instructions(per_conversion):
+    """Fails when the program takes more than 10 % above what the README states:
+    a compiler or a change that stops the inlining shows here."""
+    stated = stated_instructions()
+    print(f"instructions per conversion: {per_conversion:,.0f}, README states {stated:,} "
+          f"({per_conversion / stated - 1:+.1%})")
+    if per_conversion > 1.1 * stated:
+        sys.exit(f"more than 10 % above the {stated:,} that README.md states")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--conversions", type=int, default=1_000_000)
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--program", default=os.path.join(ROOT, "build", "hmsconv-cp932"))
+    ap.add_argument("--check", action="store_true",
+                    help="only count the instructions per conversion and hold them to README.md's figure")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -139,10 +173,14 @@ def main():
     try:
         n = args.conversions
         path = lambda name: os.path.join(work, name)
+        small_n = min(n, 100_000)
+        with open(path("small"), "wb") as f:
+            subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(small_n)], stdout=f, check=True)
+        if args.check:
+            check_instructions(instructions([program], path("small")) / small_n)
+            return
         with open(path("in"), "wb") as f:
             subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(n)], stdout=f, check=True)
-        with open(path("small"), "wb") as f:
-            subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(min(n, 100_000))], stdout=f, check=True)
         with open(path("quit"), "wb") as f:
             f.write(b"0\n")
         with open(path("in"), "rb") as f, open(path("out"), "wb") as o:
@@ -201,8 +239,8 @@ def main():
         true_start = statistics.median(starts["/bin/true"])
         our_start = statistics.median(starts["hmsconv on \"0\""])
 
-        small_n = min(n, 100_000)
-        ours_ir = instructions([program], path("small")) / small_n
+        breakdown = []
+        ours_ir = instructions([program], path("small"), breakdown) / small_n
         stdio_ir = instructions([path("stdio_ref")], path("small")) / small_n
 
         print()
@@ -218,6 +256,13 @@ def main():
         print(f"| stdio version / hmsconv | {median['stdio version'] / ours:.1f}× | |")
         if "mawk" in median:
             print(f"| mawk / hmsconv | {median['mawk'] / ours:.1f}× | |")
+        print()
+        print("| where the instructions go (callgrind, each function with what it inlined) | per conversion |")
+        print("|---|---|")
+        for count, function in breakdown[:6]:
+            print(f"| `{function}` | {count / small_n:,.0f} |")
+        print()
+        check_instructions(ours_ir)
     finally:
         shutil.rmtree(work)
 

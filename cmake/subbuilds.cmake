@@ -62,11 +62,6 @@ else()
 endif()
 
 # The Windows program, under Wine; its resources are read back by a Python script.
-if(Python3_FOUND)
-  set(python ${Python3_EXECUTABLE})
-else()
-  set(python sh -c "echo 'this test needs python3: apt-get install python3' >&2; exit 1" --)
-endif()
 find_program(MINGW_CXX i686-w64-mingw32-g++-posix)
 find_program(WINE wine)
 find_program(WINESERVER wineserver)

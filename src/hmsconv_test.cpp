@@ -258,7 +258,9 @@ TEST(Program, FailedOutputIsAnError)
             const run_result r = run_program(input, c.options);
             EXPECT_FALSE(r.timed_out);
             EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(r.err, name + ": cannot write standard output: " + c.reason + "\n");
+            // Standard error stays in text mode on Windows, where lines end in CR LF.
+            const char* line_end = program_is_windows() ? "\r\n" : "\n";
+            EXPECT_EQ(r.err, name + ": cannot write standard output: " + c.reason + line_end);
         }
     }
 }
