@@ -64,12 +64,32 @@ DIALOGUES = {
 }
 
 
+class Prefix:
+    """A Wine prefix and server of the suite's own. Where other programs ran
+    under Wine through pipes before, the console is slow to take its first
+    key, by seconds; in a prefix of its own it is not."""
+
+    def __init__(self):
+        self.path = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")) + "-console"
+        self.server = os.environ.get("WINESERVER", "wineserver")
+        self.env = dict(os.environ, WINEPREFIX=self.path, WINEDEBUG="-all")
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        subprocess.run([self.server, "-k"], env=self.env, **quiet)
+        os.makedirs(self.path, exist_ok=True)
+        subprocess.run([self.server, "-p"], env=self.env, check=True, **quiet)
+        subprocess.run([os.environ.get("WINE", "wine"), "wineboot", "--init"], check=True, timeout=600,
+                       env=dict(self.env, WINEDLLOVERRIDES="mscoree,mshtml="), **quiet)
+
+    def close(self):
+        subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
+
+
 class Console:
     """One tmux server of our own, one pane a dialogue."""
 
     count = 0
 
-    def __init__(self, wine, exe):
+    def __init__(self, wine, exe, prefix):
         # A server of its own for each dialogue: one being killed may not yet
         # have let go of its socket.
         Console.count += 1
@@ -77,7 +97,7 @@ class Console:
         # The pane's shell stops taking Ctrl+Z for the suspend key, so that it
         # reaches the program, and shows the status once the program ends.
         command = (f"stty susp undef; {wine} {exe}; echo \"[status $?]\"; sleep {WAIT * 4}")
-        env = [f"LANG={LOCALE}", "LC_ALL=", "LANGUAGE="]
+        env = [f"LANG={LOCALE}", "LC_ALL=", "LANGUAGE=", f"WINEPREFIX={prefix.path}", "WINEDEBUG=-all"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "d", "-x", "100", "-y", "60",
                   "env", *env, "sh", "-c", command)
         self.tmux("set-option", "-t", "d", "history-limit", "1000")
@@ -119,7 +139,7 @@ class Console:
 
 
 class WineConsole(unittest.TestCase):
-    wine = exe = None
+    wine = exe = prefix = None
 
     @classmethod
     def setUpClass(cls):
@@ -128,12 +148,17 @@ class WineConsole(unittest.TestCase):
                 raise RuntimeError(f"this suite needs {tool}: apt-get install tmux locales")
         have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
         if not {"ja_JP.utf8", "ja_JP.UTF-8"} & set(have):
-            raise RuntimeError(f"this suite needs the {LOCALE} locale: add it to /etc/locale.gen, run locale-gen")
+            raise RuntimeError(f"this suite needs the {LOCALE} locale: localedef -i ja_JP -f UTF-8 {LOCALE}")
+        cls.prefix = Prefix()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.close()
 
     def test_dialogues(self):
         for name, steps in DIALOGUES.items():
             with self.subTest(name):
-                console = Console(self.wine, self.exe)
+                console = Console(self.wine, self.exe, self.prefix)
                 try:
                     screen = []
                     for keys, lines in steps:
