@@ -172,16 +172,24 @@ bool has_program()
     if (!has_program())                                                  \
     GTEST_SKIP() << "no program given after -- on the command line"
 
+// Runs the program and checks all that it says: standard output against the
+// expected text as the program is to encode it, the status, and nothing on
+// standard error.
+void expect_run(std::string_view input, const run_options& options, const std::string& output, int status)
+{
+    const run_result r = run_program(input, options);
+    EXPECT_TRUE(same_bytes(r.out, encoded(output)));
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(Program, Transcripts)
 {
     REQUIRE_PROGRAM();
     for (const stdin_kind in : {stdin_kind::pipe, stdin_kind::file}) {
         for (const auto& t : transcripts()) {
             SCOPED_TRACE(testing::Message() << t.name << (in == stdin_kind::pipe ? " (pipe)" : " (file)"));
-            const run_result r = run_program(t.input, {.in = in});
-            EXPECT_TRUE(same_bytes(r.out, encoded(t.output)));
-            EXPECT_EQ(r.status, t.status);
-            EXPECT_EQ(r.err, "");
+            expect_run(t.input, {.in = in}, t.output, t.status);
         }
     }
 }
@@ -364,12 +372,8 @@ TEST(Terminal, EndOfInputKey)
 TEST(Exact, ArgumentsAreIgnored)
 {
     REQUIRE_PROGRAM();
-    for (const auto& args : {std::vector<std::string>{"--help"}, {"3661", "x"}}) {
-        const run_result r = run_program("0\n", {.args = args});
-        EXPECT_TRUE(same_bytes(r.out, encoded(menu)));
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
-    }
+    for (const auto& args : {std::vector<std::string>{"--help"}, {"3661", "x"}})
+        expect_run("0\n", {.args = args}, menu, 0);
 }
 
 // Conversions asked for on the command line: each result without the menu's
@@ -391,10 +395,7 @@ TEST(CommandLine, ConvertsItsArguments)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const run_result r = run_program("", {.args = c.args});
-        EXPECT_TRUE(same_bytes(r.out, encoded(c.output)));
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        expect_run("", {.args = c.args}, c.output, 0);
     }
 }
 
