@@ -121,7 +121,8 @@ public:
               p = put_number(p, static_cast<std::int64_t>(values), t.holes[i].width)),
              ...);
         }(std::make_index_sequence<sizeof...(I)>());
-        p = copy(p, t.bytes + t.run_from(t.holes_size), t.size - t.run_from(t.holes_size));
+        constexpr std::size_t last = t.holes_size;
+        p = copy(p, t.bytes + t.run_from(last), t.run_to(last) - t.run_from(last));
         used_ = static_cast<std::size_t>(p - buf_);
         if (show_each_print_)
             flush();
