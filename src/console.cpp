@@ -26,6 +26,15 @@ void writer::flush()
     used_ = 0;
 }
 
+void writer::close()
+{
+    flush();
+    if (error_ == 0 && dev_.close() < 0) {
+        error_ = errno;
+        on_failure_(error_);
+    }
+}
+
 void writer::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -95,7 +104,9 @@ bool reader::refill()
 std::size_t failure_line(std::string_view name, int error, char* buf, std::size_t size)
 {
     static constexpr std::string_view what = ": cannot write standard output: ";
-    const std::string_view parts[] = {name, what, std::strerror(error)};
+    // A file's name is at most 255 bytes; only whoever started us can give a
+    // longer one (exec -a), and that is cut so that the reason stays whole.
+    const std::string_view parts[] = {name.substr(0, longest_program_name), what, std::strerror(error)};
     std::size_t used = 0;
     assert(size > 0);
     for (const std::string_view part : parts) {

@@ -20,6 +20,9 @@ class device {
 public:
     virtual std::ptrdiff_t read(char* buf, std::size_t size) = 0;
     virtual std::ptrdiff_t write(const char* buf, std::size_t size) = 0;
+    // Done with the device for good: 0, or -1 with errno set where some file
+    // systems report only now that earlier output was lost.
+    virtual int close() { return 0; }
 
 protected:
     ~device() = default;
@@ -132,6 +135,9 @@ public:
     void write(std::string_view bytes);
 
     void flush();
+    // Flushes and closes the device, a failing close counting as a failed
+    // write: the last output may be lost there and nowhere before.
+    void close();
     // errno of the first failed write, or 0.
     int error() const { return error_; }
 
@@ -283,7 +289,10 @@ scan skip_token(reader& in);
 const char* program_name();
 
 // Writes into buf (of size bytes) the line in which the program of that name
-// tells why output failed with the error; returns its length.
+// tells why output failed with the error; returns its length. The name is cut
+// to its first longest_program_name bytes; failure_line_size bytes hold any
+// such line whole.
+constexpr std::size_t longest_program_name = 255, failure_line_size = 512;
 std::size_t failure_line(std::string_view name, int error, char* buf, std::size_t size);
 
 // The standard streams. Standard error, where there is a command line to

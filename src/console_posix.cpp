@@ -28,6 +28,8 @@ public:
         return n;
     }
 
+    int close() override { return ::close(fd_); }
+
 private:
     // A descriptor left non-blocking by whoever shared it with us is waited
     // on rather than taken for broken.
@@ -46,7 +48,7 @@ private:
 // would otherwise look complete to whoever reads its status.
 [[noreturn]] void give_up(int error)
 {
-    char line[256];
+    char line[failure_line_size];
     const std::size_t size = failure_line(program_name(), error, line, sizeof line);
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, size);
     _exit(2);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <string>
@@ -136,6 +137,14 @@ std::vector<number_case> number_cases()
         {"007\n", scan::ok, 7, "\n", false},
         {"0x10", scan::ok, 0, "x10", false},
         {"12abc\n", scan::ok, 12, "abc\n", false},
+        // The bytes beside the digits stop a number, on both paths: short,
+        // 19 digits long, and cut by the buffer's end.
+        {"12/3\n", scan::ok, 12, "/3\n", false},
+        {"12:3\n", scan::ok, 12, ":3\n", false},
+        {"1234567890123456789/0\n", scan::ok, 1234567890123456789, "/0\n", false},
+        {"1234567890123456789:0\n", scan::ok, 1234567890123456789, ":0\n", false},
+        {at_buffer_end + "12345" + "/6 ", scan::ok, 12345, "/6 ", false},
+        {at_buffer_end + "1234" + "5:6 ", scan::ok, 12345, ":6 ", false},
         {"+5\n", scan::ok, 5, "\n", false},
         {"5\r\n6", scan::ok, 5, "\r\n6", false},
         {" \t\n\v\f\r 7\n", scan::ok, 7, "\n", false},
@@ -152,6 +161,12 @@ std::vector<number_case> number_cases()
         {"\x0e" "5", scan::mismatch, 0, "\x0e" "5", false},
         {"\x1f" "5", scan::mismatch, 0, "\x1f" "5", false},
         {"!5", scan::mismatch, 0, "!5", false},
+        // The same with a byte after the digit, so that the one-pass read
+        // sees them too.
+        {"\x08" "5\n", scan::mismatch, 0, "\x08" "5\n", false},
+        {"\x0e" "5\n", scan::mismatch, 0, "\x0e" "5\n", false},
+        {"\x1f" "5\n", scan::mismatch, 0, "\x1f" "5\n", false},
+        {"!5\n", scan::mismatch, 0, "!5\n", false},
         {"", scan::end, 0, "", true},
         {" \r\n", scan::end, 0, "", true},
         {"-", scan::end, 0, "", true},
@@ -416,6 +431,33 @@ TEST(Writer, FirstFailureIsReportedOnce)
         EXPECT_EQ(failures, std::vector<int>{c.reported});
         EXPECT_EQ(out.error(), c.reported);
         EXPECT_EQ(dev.log, "w");
+    }
+}
+
+// The failure line, whole where it fits, cut where it does not, and never
+// past its buffer.
+TEST(FailureLine, CutsToItsBuffer)
+{
+    const std::string whole_line = "hmsconv: cannot write standard output: " + std::string(std::strerror(ENOSPC)) + "\n";
+    const std::string longest(console::longest_program_name, 'n');
+    const struct {
+        std::string name;
+        std::size_t size;
+        std::string line;
+    } cases[] = {
+        {"hmsconv", console::failure_line_size, whole_line},
+        {"hmsconv", whole_line.size(), whole_line},
+        {"hmsconv", whole_line.size() - 1, whole_line.substr(0, whole_line.size() - 2) + "\n"},
+        {"hmsconv", 9, "hmsconv:\n"},
+        {"hmsconv", 1, "\n"},
+        {longest + "m", console::failure_line_size, longest + whole_line.substr(7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string buf(c.size + 8, '#');
+        const std::size_t n = console::failure_line(c.name, ENOSPC, buf.data(), c.size);
+        EXPECT_EQ(buf.substr(0, n), c.line);
+        EXPECT_EQ(buf.substr(c.size), "########");
     }
 }
 

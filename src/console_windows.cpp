@@ -30,6 +30,8 @@ public:
         return n;
     }
 
+    int close() override { return _close(fd_); }
+
 private:
     static bool pipe_is_gone(DWORD error)
     {
@@ -50,7 +52,7 @@ bool is_console(DWORD which)
 // would otherwise look complete to whoever reads its status.
 [[noreturn]] void give_up(int error)
 {
-    char line[256];
+    char line[failure_line_size];
     const std::size_t size = failure_line(program_name(), error, line, sizeof line);
     _write(2, line, static_cast<unsigned>(size));
     _exit(2);

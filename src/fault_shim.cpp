@@ -7,6 +7,8 @@
 //   eio_after=N  after N reads, every read fails with EIO
 //   count        at the end, "N writes" on standard error: the calls made
 //                to write standard output
+//   close_eio    closing standard output closes it, then fails with EIO, as
+//                a file system that finds the lost write only then
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +24,7 @@ struct faults {
     bool eintr = false;
     long eio_after = -1;
     bool count = false;
+    bool close_eio = false;
 };
 
 long number_after(const char* list, const char* key)
@@ -42,6 +45,7 @@ const faults& configured()
             f.eintr = std::strstr(list, "eintr") != nullptr;
             f.eio_after = number_after(list, "eio_after=");
             f.count = std::strstr(list, "count") != nullptr;
+            f.close_eio = std::strstr(list, "close_eio") != nullptr;
         }
         return f;
     }();
@@ -107,4 +111,14 @@ extern "C" ssize_t write(int fd, const void* buf, std::size_t size)
         return -1;
     const faults& f = configured();
     return real(fd, buf, f.write_max ? std::min(size, f.write_max) : size);
+}
+
+extern "C" int close(int fd)
+{
+    static const auto real = next<int (*)(int)>("close");
+    const int result = real(fd);
+    if (fd != STDOUT_FILENO || result < 0 || !configured().close_eio)
+        return result;
+    errno = EIO;
+    return -1;
 }

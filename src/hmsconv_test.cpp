@@ -117,6 +117,10 @@ std::vector<transcript> transcripts()
          menu + chosen + hours_prompt + "\n" + minutes_prompt + too_big + minutes_prompt + "\n" + seconds_prompt +
              total(1, 2, 3, 3723) + menu,
          0},
+        {"rejected seconds", "2\n1\n2\n-5\n3\n0\n",
+         menu + chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + too_big + seconds_prompt +
+             total(1, 2, 3, 3723) + menu,
+         0},
         {"word at the seconds", "2\n1\n2\nx\n3\n0\n",
          menu + chosen + hours_prompt + "\n" + minutes_prompt + "\n" + seconds_prompt + seconds_prompt +
              total(1, 2, 3, 3723) + menu,
@@ -152,6 +156,7 @@ std::vector<transcript> transcripts()
         {"Ctrl+Z first", "\x1a" "0\n", menu + menu_again + the_end, 1},
         {"Ctrl+Z after a sign", "-\x1a" "0\n", menu + menu_again + the_end, 1},
         {"Ctrl+Z inside a word", "1\nab\x1a" "cd 5\n0\n", menu + chosen + count_prompt + count_prompt_again + the_end, 1},
+        {"NUL inside a word", std::string("x\0y\n0\n", 6), menu + menu_again, 0},
         // The bytes on both sides of the white-space set are a word's
         {"bytes beside white space", "\x08 \x0e \x1f !\n0\n", menu + menu_again + menu_again + menu_again + menu_again, 0},
     };
@@ -270,6 +275,22 @@ TEST(Program, FailedOutputIsAnError)
             const char* line_end = program_is_windows() ? "\r\n" : "\n";
             EXPECT_EQ(r.err, name + ": cannot write standard output: " + c.reason + line_end);
         }
+    }
+}
+
+// A name longer than any file's can only be given by whoever started the
+// program; it is cut, and the reason and the line end still come whole.
+TEST(Program, FailureLineOfALongName)
+{
+    REQUIRE_PROGRAM();
+    if (program_is_windows())
+        GTEST_SKIP() << "the Windows program has one name";
+    const std::string longest(255, 'n');
+    for (const std::string& name : {longest, longest + std::string(45, 'm'), longest + std::string(5000, 'm')}) {
+        SCOPED_TRACE(name.size());
+        const run_result r = run_program("0\n", {.out = stdout_kind::full, .argv0 = name});
+        EXPECT_EQ(r.err, longest + ": cannot write standard output: No space left on device\n");
+        EXPECT_EQ(r.status, 2);
     }
 }
 
@@ -453,6 +474,8 @@ TEST(CommandLine, WrongArgumentsAreNamed)
         {{"--help", "-5"}, "unknown option '-5'"},
         {{"--", "--help"}, "'--help" + not_one},
         {{"5", "x", "y"}, "'x" + not_one},
+        // Longer than the writer's buffer.
+        {{std::string(70000, 'x')}, "'" + std::string(70000, 'x') + not_one},
     };
     const std::string name = program_name();
     for (const auto& c : cases) {
@@ -542,16 +565,50 @@ TEST(Faults, ReadErrorAfterSomeReads)
 TEST(Faults, NonBlockingStreamsWithSlowPeers)
 {
     REQUIRE_PROGRAM();
-    const std::string input = repeated("1\n3661\n", 20000) + "0\n";
+    const std::string conversions = repeated("1\n3661\n", 20000);
     const std::string output = menu + repeated(to_hms(3661, 1, 1, 1) + menu, 20000);
-    const run_result r = run_program(input, {.out = stdout_kind::pipe, .nonblocking = true, .slow_peers = true});
-    EXPECT_FALSE(r.timed_out);
+    // The second ends the input after the program has been kept waiting.
+    const struct {
+        std::string input, output;
+        int status;
+    } cases[] = {
+        {conversions + "0\n", output, 0},
+        {conversions, output + menu_again + the_end, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const run_result r = run_program(c.input, {.out = stdout_kind::pipe, .nonblocking = true, .slow_peers = true});
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(same_bytes(r.out, encoded(c.output)));
+        EXPECT_EQ(r.err, "");
+        // The peers pause for about a second in all; the work itself takes a
+        // few milliseconds.
+        EXPECT_LT(r.cpu_seconds, 0.3);
+    }
+}
+
+// Some file systems report a lost write only when the file is closed: that
+// is a failed write too.
+TEST(Faults, FailedCloseIsAnError)
+{
+    REQUIRE_SHIM();
+    const run_result r = run_program("0\n", {.env = with_faults("close_eio")});
+    EXPECT_TRUE(same_bytes(r.out, encoded(menu)));
+    EXPECT_EQ(r.err, program_name() + ": cannot write standard output: Input/output error\n");
+    EXPECT_EQ(r.status, 2);
+}
+
+// A terminal is shown each print as it is made, not only when input is
+// awaited: nine prints, in one read of input, take nine writes.
+TEST(Faults, TerminalGetsEachPrintAtOnce)
+{
+    REQUIRE_SHIM();
+    const run_result r =
+        run_program("1\n3661\n1\n3661\n0\n", {.out = stdout_kind::terminal, .env = with_faults("count")});
+    EXPECT_TRUE(same_bytes(r.out, encoded(repeated(menu + to_hms(3661, 1, 1, 1), 2) + menu)));
+    EXPECT_EQ(r.err, "9 writes\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(same_bytes(r.out, encoded(output)));
-    EXPECT_EQ(r.err, "");
-    // The peers pause for about a second in all; the work itself takes a
-    // few milliseconds.
-    EXPECT_LT(r.cpu_seconds, 0.3);
 }
 
 // To a file or a pipe, output is held until the buffer is full or input is

@@ -143,7 +143,7 @@ const command_line::converter at_once = {
 
 int finish(int status)
 {
-    console::out.flush();
+    console::out.close();
     return status;
 }
 

@@ -69,7 +69,7 @@ void place(int fd, int target)
 }
 
 [[noreturn]] void exec_program(bool ignore_sigpipe = false, const std::vector<std::string>& env = {},
-                               const std::vector<std::string>& args = {})
+                               const std::vector<std::string>& args = {}, const std::string& argv0 = {})
 {
     for (const auto& e : env)
         ::putenv(const_cast<char*>(e.c_str()));
@@ -84,7 +84,10 @@ void place(int fd, int target)
     for (auto& a : command)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
+    const std::string path = command.front();
+    if (!argv0.empty())
+        argv[0] = const_cast<char*>(argv0.c_str());
+    ::execvp(path.c_str(), argv.data());
     _exit(127);
 }
 
@@ -157,6 +160,24 @@ std::string drain(int fd, bool slow)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return s;
+}
+
+// A pseudo-terminal: returns its master, and its slave in slave.
+int open_terminal(int& slave)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) < 0 || ::unlockpt(master) < 0)
+        fail("posix_openpt");
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0)
+        fail("open pty");
+    termios t;
+    ::tcgetattr(slave, &t);
+    t.c_oflag &= ~OPOST;  // the program's CR LF as written, not turned into CR CR LF
+    t.c_lflag &= ~ECHO;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl+Z reaches the program, as after stty susp undef
+    ::tcsetattr(slave, TCSANOW, &t);
+    return master;
 }
 
 }  // namespace
@@ -252,7 +273,9 @@ run_result run_program(std::string_view input, const run_options& options)
         break;
     }
     int out_target = out, reader_end = -1;
-    if (options.out == stdout_kind::pipe) {
+    if (options.out == stdout_kind::terminal) {
+        reader_end = open_terminal(out_target);
+    } else if (options.out == stdout_kind::pipe) {
         int p[2];
         if (::pipe(p) < 0)
             fail("pipe");
@@ -285,7 +308,7 @@ run_result run_program(std::string_view input, const run_options& options)
             for (const int fd : {STDIN_FILENO, STDOUT_FILENO})
                 ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         }
-        exec_program(options.ignore_sigpipe, options.env, options.args);
+        exec_program(options.ignore_sigpipe, options.env, options.args, options.argv0);
     }
     pid_t feeder = -1;
     if (feeder_end >= 0) {
@@ -305,7 +328,7 @@ run_result run_program(std::string_view input, const run_options& options)
     if (out_target >= 0 && out_target != out)
         ::close(out_target);
     std::thread reader;
-    if (options.out == stdout_kind::pipe)
+    if (reader_end >= 0)
         reader = std::thread([&] { r.out = drain(reader_end, options.slow_peers); });
 
     const int status =
@@ -322,7 +345,7 @@ run_result run_program(std::string_view input, const run_options& options)
         r.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         r.signal = WTERMSIG(status);
-    if (options.out != stdout_kind::pipe)
+    if (reader_end < 0)
         r.out = read_file(out);
     r.err = read_file(err);
     ::close(out);
@@ -334,18 +357,8 @@ dialogue::dialogue(kind k)
 {
     int in[2], out[2];
     if (k == terminal) {
-        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || ::grantpt(master) < 0 || ::unlockpt(master) < 0)
-            fail("posix_openpt");
-        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-        if (slave < 0)
-            fail("open pty");
-        termios t;
-        ::tcgetattr(slave, &t);
-        t.c_oflag &= ~OPOST;  // the program's CR LF as written, not turned into CR CR LF
-        t.c_lflag &= ~ECHO;
-        t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl+Z reaches the program, as after stty susp undef
-        ::tcsetattr(slave, TCSANOW, &t);
+        int slave;
+        const int master = open_terminal(slave);
         in[0] = out[1] = slave;
         in[1] = out[0] = master;
     } else if (::pipe(in) < 0 || ::pipe(out) < 0) {

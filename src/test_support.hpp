@@ -32,7 +32,7 @@ std::string encoded(std::string_view utf8);
 testing::AssertionResult same_bytes(const std::string& got, const std::string& expected);
 
 enum class stdin_kind { pipe, file, directory, closed };
-enum class stdout_kind { file, pipe, full, closed, broken_pipe };
+enum class stdout_kind { file, pipe, full, closed, broken_pipe, terminal };
 
 struct run_options {
     stdin_kind in = stdin_kind::pipe;
@@ -40,6 +40,7 @@ struct run_options {
     bool ignore_sigpipe = false;
     std::vector<std::string> env = {};  // NAME=VALUE added to the environment
     std::vector<std::string> args = {};  // after the program's command
+    std::string argv0 = {};  // the name the program is started by, if not its path
     bool measure_memory = false;
     // Standard input and output left non-blocking, as another program sharing
     // them may leave them.
