@@ -5,24 +5,21 @@
 #include <string>
 
 #include "console.hpp"
+#include "memory_device.hpp"
 
 namespace {
 
-// Gives the same input again and again, and takes all output.
-class looping_device final : public console::device {
-public:
-    explicit looping_device(std::string input) : input_(std::move(input)) {}
+constexpr auto crlf = console::line_end::crlf;
 
-    std::ptrdiff_t read(char* buf, std::size_t size) override
-    {
-        const std::size_t n = input_.copy(buf, size);
-        return static_cast<std::ptrdiff_t>(n);
-    }
-    std::ptrdiff_t write(const char*, std::size_t size) override { return static_cast<std::ptrdiff_t>(size); }
-
-private:
-    std::string input_;
-};
+// Gives the same input again and again, and drops all output.
+memory_device looping_device(std::string input)
+{
+    memory_device dev;
+    dev.pieces = {std::move(input)};
+    dev.looping = true;
+    dev.drop_output = true;
+    return dev;
+}
 
 void never_fails(int) {}
 
@@ -36,7 +33,7 @@ std::string numbers(int digits)
 
 void read_numbers(benchmark::State& state)
 {
-    looping_device dev(numbers(static_cast<int>(state.range(0))));
+    memory_device dev = looping_device(numbers(static_cast<int>(state.range(0))));
     console::reader in(dev, nullptr, true);
     std::int64_t value = 0;
     for (auto _ : state) {
@@ -49,7 +46,7 @@ BENCHMARK(read_numbers)->Arg(1)->Arg(2)->Arg(10)->Arg(19);
 
 void skip_tokens(benchmark::State& state)
 {
-    looping_device dev(numbers(static_cast<int>(state.range(0))));
+    memory_device dev = looping_device(numbers(static_cast<int>(state.range(0))));
     console::reader in(dev, nullptr, true);
     for (auto _ : state)
         benchmark::DoNotOptimize(skip_token(in));
@@ -59,9 +56,9 @@ BENCHMARK(skip_tokens)->Arg(3)->Arg(100);
 
 void print_text(benchmark::State& state)
 {
-    looping_device dev("");
+    memory_device dev = looping_device("");
     console::writer out(dev, false, never_fails);
-    constexpr console::text menu = "モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n";
+    constexpr console::text menu{"モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n", crlf};
     for (auto _ : state)
         out.print<menu>();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * menu.size));
@@ -70,9 +67,9 @@ BENCHMARK(print_text);
 
 void print_result_line(benchmark::State& state)
 {
-    looping_device dev("");
+    memory_device dev = looping_device("");
     console::writer out(dev, false, never_fails);
-    constexpr console::text result = "\n%d秒は、\n%d:%2d:%2d\n\n";
+    constexpr console::text result{"\n%d秒は、\n%d:%2d:%2d\n\n", crlf};
     std::int32_t count = 0;
     for (auto _ : state) {
         out.print<result>(count, count / 3600, count % 3600 / 60, count % 60);

@@ -1,4 +1,4 @@
-# Cross-builds the 32-bit Windows console program with Debian's MinGW-w64.
+# Cross-builds hmsconv.exe, the 32-bit Windows console program, with Debian's MinGW-w64.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)

@@ -22,9 +22,11 @@ add_custom_target(documents ALL DEPENDS ${gzipped})
 set(man1 ${CMAKE_INSTALL_MANDIR}/man1)
 set(docs ${CMAKE_INSTALL_DATADIR}/doc/hmsconv)
 install(FILES ${CMAKE_BINARY_DIR}/hmsconv.1.gz DESTINATION ${man1})
-# One page for both names.
-install(CODE "file(CREATE_LINK hmsconv.1.gz
-  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${man1}/hmsconv-cp932.1.gz\" SYMBOLIC)")
+# One page for both names; the link is listed in install_manifest.txt with
+# the files, so that an uninstall finds it too.
+install(CODE "set(link \"\${CMAKE_INSTALL_PREFIX}/${man1}/hmsconv-cp932.1.gz\")
+  file(CREATE_LINK hmsconv.1.gz \"\$ENV{DESTDIR}\${link}\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${link})")
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz doc/debian/copyright DESTINATION ${docs})
 
 # The package carries the time of the last commit, not that of the build, so

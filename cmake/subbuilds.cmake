@@ -32,12 +32,11 @@ endfunction()
 set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
 add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
              TARGETS all ${test_programs})
-add_test(NAME console-sanitized
-  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Program*:Exact*:CommandLine*:Terminal*:Faults*:Load*)
-add_test(NAME program-sanitized
-  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=${linux_suite} ${linux_texts} -- ${sanitized_dir}/hmsconv)
-add_test(NAME program-cp932-sanitized
-  COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=${cp932_suite} -- ${sanitized_dir}/hmsconv-cp932)
+add_test(NAME console-sanitized COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Process*)
+add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests utf8 PLATFORM linux SANITIZED
+                 COMMAND ${sanitized_dir}/hmsconv)
+add_program_test(program-cp932-sanitized ${sanitized_dir}/hmsconv_tests cp932 PLATFORM linux SANITIZED
+                 COMMAND ${sanitized_dir}/hmsconv-cp932)
 foreach(harness reader menu)
   add_test(NAME ${harness}-corpus-sanitized
     COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
@@ -71,10 +70,9 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINESERVER=${WINESERVER} WINE=${WINE})
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
-  add_test(NAME program-windows
-    COMMAND hmsconv_tests --gtest_filter=Program*:Exact* -- ${WINE} ${windows_dir}/hmsconv.exe)
+  add_program_test(program-windows hmsconv_tests cp932 PLATFORM windows COMMAND ${WINE} ${windows_dir}/hmsconv.exe)
   add_test(NAME resources-windows
-    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe)
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${PROJECT_VERSION})
   set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")

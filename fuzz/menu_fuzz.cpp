@@ -1,13 +1,12 @@
-// Runs the whole program in-process on the fuzzer's input, as standard input.
+// Runs the menu in-process on the fuzzer's input, as standard input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "conversion_console.hpp"
 #include "memory_streams.hpp"
-
-int hmsconv_main(int argc, char** argv);  // the program's main, renamed for this build
 
 namespace {
 
@@ -25,9 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     memory_streams::reset(input);
-    char name[] = "hmsconv";
-    char* argv[] = {name, nullptr};
-    const int status = hmsconv_main(1, argv);
+    const int status = conversion_console::run_menu();
     const std::string first = memory_streams::output();
 
     check(status == 0 || status == 1, "exit status is 0 or 1");
@@ -38,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(first.size() <= 256 + 64 * size, "output bounded by the input");
 
     memory_streams::reset(input);
-    check(hmsconv_main(1, argv) == status && memory_streams::output() == first,
+    check(conversion_console::run_menu() == status && memory_streams::output() == first,
           "output a function of the input alone");
     return 0;
 }

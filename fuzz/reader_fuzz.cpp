@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "memory_device.hpp"
 
 namespace {
 
@@ -84,37 +85,6 @@ private:
     bool eof_ = false;
 };
 
-class chunked_device final : public console::device {
-public:
-    chunked_device(std::string_view input, std::vector<std::size_t> sizes, bool interrupts)
-        : input_(input), sizes_(std::move(sizes)), interrupts_(interrupts)
-    {
-    }
-
-    std::ptrdiff_t read(char* buf, std::size_t size) override
-    {
-        if (interrupts_ && (interrupted_ = !interrupted_)) {
-            errno = EINTR;
-            return -1;
-        }
-        std::size_t n = std::min(size, input_.size());
-        if (!sizes_.empty())
-            n = std::min(n, sizes_[reads_++ % sizes_.size()]);
-        input_.copy(buf, n);
-        input_.remove_prefix(n);
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-    std::ptrdiff_t write(const char*, std::size_t size) override { return static_cast<std::ptrdiff_t>(size); }
-
-private:
-    std::string_view input_;
-    std::vector<std::size_t> sizes_;
-    bool interrupts_;
-    bool interrupted_ = false;
-    std::size_t reads_ = 0;
-};
-
 // Small sizes find refill faults; the buffer's size and its neighbours, its edges.
 std::size_t read_size(std::uint8_t b)
 {
@@ -138,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes.push_back(read_size(data[1 + i]));
     const std::string_view input(reinterpret_cast<const char*>(data) + 1 + sizes_count, size - 1 - sizes_count);
 
-    chunked_device dev(input, sizes, interrupts);
+    memory_device dev;
+    dev.pieces = {std::string(input)};
+    dev.read_sizes = sizes;
+    dev.interrupt_every_other = interrupts;
     console::reader in(dev, nullptr, ctrl_z_ends);
     model m(input, ctrl_z_ends);
     for (bool ended = false; !ended;) {

@@ -1,11 +1,11 @@
-// The command line of the program for Linux: --help, --version, and counts
-// of seconds or H:M:S converted at once, without the menu.
 #include "command_line.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "console.hpp"
+#include "conversion_console.hpp"
 
 namespace command_line {
 namespace {
@@ -117,7 +117,7 @@ int complain(std::string_view arg, kind why)
     return 2;
 }
 
-// Calls act with each argument that is not an option, parsed.
+// Calls act with every argument, parsed, and the argument as given.
 template <typename Act>
 void each_argument(int argc, char** argv, Act act)
 {
@@ -131,13 +131,17 @@ void each_argument(int argc, char** argv, Act act)
 
 }  // namespace
 
-int run(int argc, char** argv, const converter& convert)
+bool asks_nothing(int argc, char** argv)
+{
+    return argc == 1 || (argc == 2 && std::string_view(argv[1]) == "--");
+}
+
+int run(int argc, char** argv)
 {
     // Every argument is checked before any is acted on: with one wrong
     // argument, nothing is converted. The first of --help and --version wins.
     const char* wrong = nullptr;
     kind why = kind::count, asked = kind::count;
-    bool any_conversion = false;
     each_argument(argc, argv, [&](const char* arg, const argument& a) {
         if (is_wrong(a.what) && !wrong) {
             wrong = arg;
@@ -145,7 +149,6 @@ int run(int argc, char** argv, const converter& convert)
         }
         if ((a.what == kind::help || a.what == kind::version) && asked == kind::count)
             asked = a.what;
-        any_conversion = any_conversion || a.what == kind::count || a.what == kind::hms;
     });
     if (wrong)
         return complain(wrong, why);
@@ -153,13 +156,11 @@ int run(int argc, char** argv, const converter& convert)
         console::out.write(asked == kind::help ? usage : version);
         return 0;
     }
-    if (!any_conversion)
-        return menu;
-    each_argument(argc, argv, [&](const char*, const argument& a) {
+    each_argument(argc, argv, [](const char*, const argument& a) {
         if (a.what == kind::count)
-            convert.seconds_to_hms(a.seconds);
+            conversion_console::write_hms_of(a.seconds);
         else if (a.what == kind::hms)
-            convert.hms_to_seconds(a.hours, a.minutes, a.seconds);
+            conversion_console::write_total_of(a.hours, a.minutes, a.seconds);
     });
     return 0;
 }

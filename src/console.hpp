@@ -34,8 +34,7 @@ enum class line_end { crlf, lf };
 
 // A program text, made at compile time: each LF already written as the line
 // end, and holes for integers, where "%d" takes the places the number needs
-// and "%2d" at least two, with a space on the left. No other width is made:
-// every number that is not written in 32 bits takes two places anyway.
+// and "%2d" at least two, with a space on the left. No other width is made.
 struct text {
     static constexpr std::size_t capacity = 128, max_holes = 8;
     struct hole {
@@ -44,7 +43,7 @@ struct text {
     };
 
     template <std::size_t N>
-    consteval text(const char (&s)[N], line_end end = line_end::crlf)
+    consteval text(const char (&s)[N], line_end end)
     {
         for (std::size_t i = 0; i + 1 < N; ++i) {
             if (s[i] == '%') {
@@ -300,5 +299,13 @@ std::size_t failure_line(std::string_view name, int error, char* buf, std::size_
 extern writer out;
 extern writer err;
 extern reader in;
+
+// Closes standard output and gives back status; where output is lost even
+// then, the program ends as on any failed write.
+inline int finish(int status)
+{
+    out.close();
+    return status;
+}
 
 }  // namespace console

@@ -1,11 +1,11 @@
 #include "console.hpp"
+#include "memory_device.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,70 +14,11 @@ namespace {
 
 using console::end_of_input;
 using console::scan;
+constexpr auto crlf = console::line_end::crlf;
 
-constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t whole = memory_device::whole;
 constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
-
-// A device over memory. Input comes in pieces, each in reads of at most
-// chunk bytes; an empty piece is one read that reports the end. Every call
-// is logged, so that tests see what was asked and in what order.
-class memory_device final : public console::device {
-public:
-    std::deque<std::string> pieces;
-    std::size_t chunk = whole;
-    bool interrupt_every_other = false;  // EINTR before each real call
-    int read_error = 0;                  // when the pieces run out, fail with it
-    std::string output;
-    std::size_t write_chunk = whole;
-    int write_error = 0;
-    bool write_nothing = false;
-    std::string log;  // r for each read, w for each write
-
-    std::ptrdiff_t read(char* buf, std::size_t size) override
-    {
-        if (interrupted())
-            return -1;
-        log += 'r';
-        if (pieces.empty()) {
-            errno = read_error;
-            return read_error ? -1 : 0;
-        }
-        std::string& piece = pieces.front();
-        const std::size_t n = std::min({size, chunk, piece.size()});
-        piece.copy(buf, n);
-        piece.erase(0, n);
-        if (n == 0 || piece.empty())
-            pieces.pop_front();
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-    std::ptrdiff_t write(const char* buf, std::size_t size) override
-    {
-        if (interrupted())
-            return -1;
-        log += 'w';
-        if (write_error) {
-            errno = write_error;
-            return -1;
-        }
-        if (write_nothing)
-            return 0;
-        const std::size_t n = std::min(size, write_chunk);
-        output.append(buf, n);
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-private:
-    bool interrupted()
-    {
-        if (!interrupt_every_other || (skip_ = !skip_))
-            return false;
-        errno = EINTR;
-        return true;
-    }
-    bool skip_ = true;
-};
 
 std::vector<int> failures;
 void record_failure(int error) { failures.push_back(error); }
@@ -190,7 +131,7 @@ TEST(ReadNumber, Table)
                                                 << " chunk " << chunk << " interrupts " << interrupts);
                 memory_device dev;
                 dev.pieces = {c.input};
-                dev.chunk = chunk;
+                dev.read_sizes = {chunk};
                 dev.interrupt_every_other = interrupts;
                 console::reader in(dev, nullptr, c.ctrl_z_ends);
                 // With the buffer filled first, a number in it is read in one pass.
@@ -235,7 +176,7 @@ TEST(SkipToken, Table)
             SCOPED_TRACE(testing::Message() << testing::PrintToString(c.input.substr(0, 20)) << " chunk " << chunk);
             memory_device dev;
             dev.pieces = {c.input};
-            dev.chunk = chunk;
+            dev.read_sizes = {chunk};
             console::reader in(dev, nullptr, true);
             EXPECT_EQ(skip_token(in), c.result);
             EXPECT_EQ(in.eof(), c.eof);
@@ -301,7 +242,7 @@ TEST(Reader, TiedWriterIsFlushedBeforeEachRead)
     failures.clear();
     console::writer out(dev, false, record_failure);
     console::reader in(dev, &out, true);
-    constexpr console::text prompt = "?";
+    constexpr console::text prompt{"?", crlf};
     out.print<prompt>();
     std::int64_t value = 0;
     EXPECT_EQ(read_number(in, value), scan::ok);
@@ -315,13 +256,15 @@ TEST(Reader, TiedWriterIsFlushedBeforeEachRead)
 
 TEST(Text, LineFeedsBecomeCrLfAndHolesAreCut)
 {
-    constexpr console::text t = "\na%db\n\n%2d";
+    constexpr console::text t{"\na%db\n\n%2d", crlf};
     EXPECT_EQ(std::string(t.bytes, t.size), "\r\na" "b\r\n\r\n");
     ASSERT_EQ(t.holes_size, 2u);
     EXPECT_EQ(t.holes[0].at, 3u);
     EXPECT_EQ(t.holes[0].width, 1);
     EXPECT_EQ(t.holes[1].at, 8u);
     EXPECT_EQ(t.holes[1].width, 2);
+    constexpr console::text lf{"\na%db\n", console::line_end::lf};
+    EXPECT_EQ(std::string(lf.bytes, lf.size), "\na" "b\n");
 }
 
 // Each of the ways a number is written: two places from a table, 32 bits
@@ -330,7 +273,7 @@ TEST(Writer, FillsHolesAsDecimalWithWidth)
 {
     const std::int64_t values[] = {0, 7, 9, 10, 59, 99, 100, 123, 596523, -7, -2147483647 - 1,
                                    4294967295, 4294967296, 7861937631667, int64_max, int64_min};
-    constexpr console::text t = "[%d|%2d]\n";
+    constexpr console::text t{"[%d|%2d]\n", crlf};
     memory_device dev;
     console::writer out(dev, false, record_failure);
     std::string expected;
@@ -347,8 +290,8 @@ TEST(Writer, FillsHolesAsDecimalWithWidth)
 // before the end of the buffer to 40 after, lands whole and in order.
 TEST(Writer, PrintsAcrossTheEndOfItsBuffer)
 {
-    constexpr console::text numbers = "%d|%2d|%2d|%2d|%d\n";
-    constexpr console::text long_text = "0123456789abcdefghijklmnopqrstuvwxyz\n0123456789abcdefghijklmnopqrstuvwxyz\n";
+    constexpr console::text numbers{"%d|%2d|%2d|%2d|%d\n", crlf};
+    constexpr console::text long_text{"0123456789abcdefghijklmnopqrstuvwxyz\n0123456789abcdefghijklmnopqrstuvwxyz\n", crlf};
     const std::string long_expected = "0123456789abcdefghijklmnopqrstuvwxyz\r\n0123456789abcdefghijklmnopqrstuvwxyz\r\n";
     const std::int64_t firsts[] = {7, 42, 596523, 2147483647, 7861937631667, int64_min};
     for (std::size_t before = console::writer::buffer_size - 40; before <= console::writer::buffer_size + 40;
@@ -384,7 +327,7 @@ TEST(Writer, PartialAndInterruptedWritesLoseNothing)
     dev.interrupt_every_other = true;
     failures.clear();
     console::writer out(dev, false, record_failure);
-    constexpr console::text t = "%d:%2d\n";
+    constexpr console::text t{"%d:%2d\n", crlf};
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
         out.print<t>(i, i % 60);
@@ -398,7 +341,7 @@ TEST(Writer, PartialAndInterruptedWritesLoseNothing)
 
 TEST(Writer, HoldsOutputUnlessEachPrintIsToBeShown)
 {
-    constexpr console::text t = "ab";
+    constexpr console::text t{"ab", crlf};
     for (const bool show : {false, true}) {
         memory_device dev;
         console::writer out(dev, show, record_failure);
@@ -424,7 +367,7 @@ TEST(Writer, FirstFailureIsReportedOnce)
         dev.write_nothing = c.nothing;
         failures.clear();
         console::writer out(dev, true, record_failure);
-        constexpr console::text t = "x\n";
+        constexpr console::text t{"x\n", crlf};
         out.print<t>();
         out.print<t>();
         out.flush();

@@ -168,15 +168,6 @@ std::string program_name()
     return path.substr(path.rfind('/') + 1);
 }
 
-bool has_program()
-{
-    return !program_command().empty();
-}
-
-#define REQUIRE_PROGRAM()                                                \
-    if (!has_program())                                                  \
-    GTEST_SKIP() << "no program given after -- on the command line"
-
 // Runs the program and checks all that it says: standard output against the
 // expected text as the program is to encode it, the status, and nothing on
 // standard error.
@@ -188,7 +179,7 @@ void expect_run(std::string_view input, const run_options& options, const std::s
     EXPECT_EQ(r.err, "");
 }
 
-TEST(Program, Transcripts)
+TEST(ProcessMenu, Transcripts)
 {
     REQUIRE_PROGRAM();
     for (const stdin_kind in : {stdin_kind::pipe, stdin_kind::file}) {
@@ -201,7 +192,7 @@ TEST(Program, Transcripts)
 
 // A few bytes checked by hand, in case the encoder of the tests and the
 // program's agree on something wrong.
-TEST(Program, LiteralBytes)
+TEST(ProcessMenu, LiteralBytes)
 {
     REQUIRE_PROGRAM();
     if (text_encoding() != "CP932")
@@ -222,7 +213,7 @@ TEST(Program, LiteralBytes)
 }
 
 // The same for the program for Linux, whose lines end in LF alone.
-TEST(Program, LiteralBytesUtf8)
+TEST(ProcessMenu, LiteralBytesUtf8)
 {
     REQUIRE_PROGRAM();
     if (text_encoding() != "UTF-8")
@@ -237,7 +228,7 @@ TEST(Program, LiteralBytesUtf8)
 }
 
 // Input that cannot be read is as good as ended: no endless re-prompts.
-TEST(Program, UnreadableInputEnds)
+TEST(ProcessMenu, UnreadableInputEnds)
 {
     REQUIRE_PROGRAM();
     for (const stdin_kind in : {stdin_kind::directory, stdin_kind::closed}) {
@@ -251,7 +242,7 @@ TEST(Program, UnreadableInputEnds)
 
 // Output that cannot be written ends the run with status 2 and one line on
 // standard error, at once, however much input is still to come.
-TEST(Program, FailedOutputIsAnError)
+TEST(ProcessMenu, FailedOutputIsAnError)
 {
     REQUIRE_PROGRAM();
     const std::string endless = repeated("1\n3661\n", 100000);
@@ -280,11 +271,9 @@ TEST(Program, FailedOutputIsAnError)
 
 // A name longer than any file's can only be given by whoever started the
 // program; it is cut, and the reason and the line end still come whole.
-TEST(Program, FailureLineOfALongName)
+TEST(ProcessMenu, FailureLineOfALongName)
 {
-    REQUIRE_PROGRAM();
-    if (program_is_windows())
-        GTEST_SKIP() << "the Windows program has one name";
+    REQUIRE_FEATURE("posix");
     const std::string longest(255, 'n');
     for (const std::string& name : {longest, longest + std::string(45, 'm'), longest + std::string(5000, 'm')}) {
         SCOPED_TRACE(name.size());
@@ -295,7 +284,7 @@ TEST(Program, FailureLineOfALongName)
 }
 
 // As any Unix filter; Windows has no such signal, and there it is a failed write.
-TEST(Program, BrokenPipeEndsWithSigpipe)
+TEST(ProcessMenu, BrokenPipeEndsWithSigpipe)
 {
     REQUIRE_PROGRAM();
     const run_result r = run_program("0\n", {.out = stdout_kind::broken_pipe});
@@ -328,7 +317,7 @@ void answer_each_prompt(dialogue::kind kind)
     EXPECT_EQ(d.wait(), 0);
 }
 
-TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
+TEST(ProcessMenu, EachPromptArrivesBeforeItsAnswerIsAwaited)
 {
     REQUIRE_PROGRAM();
     answer_each_prompt(dialogue::pipes);
@@ -337,7 +326,7 @@ TEST(Program, EachPromptArrivesBeforeItsAnswerIsAwaited)
 
 // Ctrl+Z ends the input even while the pipe stays open and more could come;
 // and at the edges of the program's read buffer.
-TEST(Program, CtrlZEndsInputThatGoesOn)
+TEST(ProcessMenu, CtrlZEndsInputThatGoesOn)
 {
     REQUIRE_PROGRAM();
     {
@@ -356,16 +345,16 @@ TEST(Program, CtrlZEndsInputThatGoesOn)
 }
 
 // On a terminal: every prompt is on the screen before the program waits.
-TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsAwaited)
+TEST(ProcessTerminal, EachPromptIsShownBeforeItsAnswerIsAwaited)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("posix");
     answer_each_prompt(dialogue::terminal);
 }
 
 // The end-of-input key (^D) at a prompt, and after a number that it ends.
-TEST(Terminal, EndOfInputKey)
+TEST(ProcessTerminal, EndOfInputKey)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("posix");
     const struct {
         const char* typed;
         std::string after_prompt;
@@ -388,20 +377,20 @@ TEST(Terminal, EndOfInputKey)
     }
 }
 
-// The exact program, as the Windows one, has no command line: the menu comes
-// whatever its arguments.
-TEST(Exact, ArgumentsAreIgnored)
+// The code page 932 programs, as the Windows one always has, take no
+// arguments: the menu comes whatever they are.
+TEST(ProcessMenuOnly, ArgumentsAreIgnored)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("ignores-arguments");
     for (const auto& args : {std::vector<std::string>{"--help"}, {"3661", "x"}})
         expect_run("0\n", {.args = args}, menu, 0);
 }
 
 // Conversions asked for on the command line: each result without the menu's
 // prompts and blank lines, in the order asked.
-TEST(CommandLine, ConvertsItsArguments)
+TEST(ProcessCommandLine, ConvertsItsArguments)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("command-line");
     const struct {
         std::vector<std::string> args;
         std::string output;
@@ -420,17 +409,17 @@ TEST(CommandLine, ConvertsItsArguments)
     }
 }
 
-TEST(CommandLine, HelpAndVersion)
+TEST(ProcessCommandLine, HelpAndVersion)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("command-line");
     const struct {
         std::vector<std::string> args;
         std::string first_line;
         const char* holds;
     } cases[] = {
         {{"--help"}, "Usage: hmsconv [SECONDS | H:M:S]...", "Exit status"},
-        {{"--version"}, "hmsconv 1.1.0.0", "MIT"},
-        {{"--version", "--help", "5"}, "hmsconv 1.1.0.0", "MIT"},
+        {{"--version"}, "hmsconv " + project_version(), "MIT"},
+        {{"--version", "--help", "5"}, "hmsconv " + project_version(), "MIT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -445,9 +434,9 @@ TEST(CommandLine, HelpAndVersion)
 
 // One line on standard error naming what is wrong; status 2, and nothing
 // converted even where other arguments were right.
-TEST(CommandLine, WrongArgumentsAreNamed)
+TEST(ProcessCommandLine, WrongArgumentsAreNamed)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("command-line");
     const std::string not_one = "' is not a count of seconds or H:M:S";
     const std::string too_large = "' holds a number larger than 2147483647";
     const struct {
@@ -488,9 +477,9 @@ TEST(CommandLine, WrongArgumentsAreNamed)
 }
 
 // The program speaks of itself by the name it was started by.
-TEST(CommandLine, MessagesNameTheProgramRun)
+TEST(ProcessCommandLine, MessagesNameTheProgramRun)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("command-line");
     char dir[] = "/tmp/hmsconv-name-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string link = std::string(dir) + "/renamed";
@@ -509,9 +498,9 @@ TEST(CommandLine, MessagesNameTheProgramRun)
 
 // A Ctrl+Z typed on a terminal (whose suspend key is off) is a byte like any
 // other: a word that holds it is thrown away, and the input goes on.
-TEST(Terminal, CtrlZIsAByteOfAWord)
+TEST(ProcessTerminal, CtrlZIsAByteOfAWord)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("posix");
     dialogue d(dialogue::terminal);
     const std::string start = encoded(menu);
     ASSERT_EQ(d.receive(start.size()), start);
@@ -532,14 +521,9 @@ std::vector<std::string> with_faults(const char* faults)
     return {std::string("LD_PRELOAD=") + (shim ? shim : ""), std::string("HMSCONV_FAULTS=") + faults};
 }
 
-#define REQUIRE_SHIM()                                                   \
-    REQUIRE_PROGRAM();                                                   \
-    if (!std::getenv("HMSCONV_FAULT_SHIM"))                              \
-    GTEST_SKIP() << "HMSCONV_FAULT_SHIM names no fault library"
-
-TEST(Faults, SlowAndInterruptedStreamsChangeNothing)
+TEST(ProcessFaults, SlowAndInterruptedStreamsChangeNothing)
 {
-    REQUIRE_SHIM();
+    REQUIRE_FEATURE("faults");
     const run_options slow = {.env = with_faults("read=1,write=3,eintr")};
     for (const auto& t : transcripts()) {
         SCOPED_TRACE(t.name);
@@ -550,9 +534,9 @@ TEST(Faults, SlowAndInterruptedStreamsChangeNothing)
 }
 
 // A read error part-way: what was read counts, and then it is the end.
-TEST(Faults, ReadErrorAfterSomeReads)
+TEST(ProcessFaults, ReadErrorAfterSomeReads)
 {
-    REQUIRE_SHIM();
+    REQUIRE_FEATURE("faults");
     const run_result r = run_program("1\n3661\n0\n", {.env = with_faults("read=1,eio_after=5")});
     EXPECT_FALSE(r.timed_out);
     EXPECT_TRUE(same_bytes(r.out, encoded(menu + to_hms(366, 0, 6, 6) + menu + menu_again + the_end)));
@@ -562,9 +546,9 @@ TEST(Faults, ReadErrorAfterSomeReads)
 // Standard input and output left non-blocking by another program, with
 // peers that keep the program waiting both ways: the same bytes, and the
 // waits spent asleep, not spinning.
-TEST(Faults, NonBlockingStreamsWithSlowPeers)
+TEST(ProcessFaults, NonBlockingStreamsWithSlowPeers)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("posix");
     const std::string conversions = repeated("1\n3661\n", 20000);
     const std::string output = menu + repeated(to_hms(3661, 1, 1, 1) + menu, 20000);
     // The second ends the input after the program has been kept waiting.
@@ -590,9 +574,9 @@ TEST(Faults, NonBlockingStreamsWithSlowPeers)
 
 // Some file systems report a lost write only when the file is closed: that
 // is a failed write too.
-TEST(Faults, FailedCloseIsAnError)
+TEST(ProcessFaults, FailedCloseIsAnError)
 {
-    REQUIRE_SHIM();
+    REQUIRE_FEATURE("faults");
     const run_result r = run_program("0\n", {.env = with_faults("close_eio")});
     EXPECT_TRUE(same_bytes(r.out, encoded(menu)));
     EXPECT_EQ(r.err, program_name() + ": cannot write standard output: Input/output error\n");
@@ -601,9 +585,9 @@ TEST(Faults, FailedCloseIsAnError)
 
 // A terminal is shown each print as it is made, not only when input is
 // awaited: nine prints, in one read of input, take nine writes.
-TEST(Faults, TerminalGetsEachPrintAtOnce)
+TEST(ProcessFaults, TerminalGetsEachPrintAtOnce)
 {
-    REQUIRE_SHIM();
+    REQUIRE_FEATURE("faults");
     const run_result r =
         run_program("1\n3661\n1\n3661\n0\n", {.out = stdout_kind::terminal, .env = with_faults("count")});
     EXPECT_TRUE(same_bytes(r.out, encoded(repeated(menu + to_hms(3661, 1, 1, 1), 2) + menu)));
@@ -613,9 +597,9 @@ TEST(Faults, TerminalGetsEachPrintAtOnce)
 
 // To a file or a pipe, output is held until the buffer is full or input is
 // awaited: a batch goes out in a few writes of the whole buffer.
-TEST(Faults, BatchOutputInFewWrites)
+TEST(ProcessFaults, BatchOutputInFewWrites)
 {
-    REQUIRE_SHIM();
+    REQUIRE_FEATURE("faults");
     const std::string input = repeated("1\n3661\n", 100000) + "0\n";
     for (const stdout_kind out : {stdout_kind::file, stdout_kind::pipe}) {
         const run_result r = run_program(input, {.in = stdin_kind::file, .out = out, .env = with_faults("count")});
@@ -631,9 +615,9 @@ TEST(Faults, BatchOutputInFewWrites)
 }
 
 // However long the input, a number or a word, memory stays small.
-TEST(Load, HugeInputInSmallMemory)
+TEST(ProcessLoad, HugeInputInSmallMemory)
 {
-    REQUIRE_PROGRAM();
+    REQUIRE_FEATURE("memory");
     const std::string digits(65536, '1'), letters(65536, 'a');
     std::string many_words = menu;
     for (int i = 0; i < 1000000; ++i)

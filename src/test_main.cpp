@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -5,7 +6,8 @@
 
 #include "test_support.hpp"
 
-// Usage: hmsconv_tests [gtest flags] [--encoding=NAME] [--line-end=LF] [-- program and its arguments]
+// Usage: hmsconv_tests [gtest flags] [--encoding=NAME] [--line-end=LF] [--features=A,B] [--version=X]
+//                     [-- program and its arguments]
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -15,6 +17,15 @@ int main(int argc, char** argv)
             text_encoding() = arg.substr(arg.find('=') + 1);
         if (arg == "--line-end=LF")
             crlf_line_ends() = false;
+        if (arg.starts_with("--version="))
+            project_version() = arg.substr(arg.find('=') + 1);
+        if (arg.starts_with("--features=")) {
+            for (std::string_view rest = arg.substr(arg.find('=') + 1); !rest.empty();) {
+                const std::size_t comma = std::min(rest.find(','), rest.size());
+                program_features().emplace_back(rest.substr(0, comma));
+                rest.remove_prefix(std::min(comma + 1, rest.size()));
+            }
+        }
         if (arg == "--") {
             program_command().assign(argv + i + 1, argv + argc);
             break;

@@ -206,6 +206,24 @@ bool& crlf_line_ends()
     return crlf;
 }
 
+std::vector<std::string>& program_features()
+{
+    static std::vector<std::string> features;
+    return features;
+}
+
+bool program_has(std::string_view feature)
+{
+    const auto& f = program_features();
+    return std::find(f.begin(), f.end(), feature) != f.end();
+}
+
+std::string& project_version()
+{
+    static std::string version;
+    return version;
+}
+
 std::string encoded(std::string_view utf8)
 {
     iconv_t cd = ::iconv_open(text_encoding().c_str(), "UTF-8");

@@ -23,6 +23,29 @@ std::string& text_encoding();
 // was given --line-end=LF.
 bool& crlf_line_ends();
 
+// What the program has, from --features=A,B,...: command-line or
+// ignores-arguments; posix (a terminal, non-blocking streams, signals, a
+// name of the caller's choosing); faults (HMSCONV_FAULT_SHIM works in it);
+// memory (its memory can be measured).
+std::vector<std::string>& program_features();
+bool program_has(std::string_view feature);
+
+// The project's version, from --version=X.
+std::string& project_version();
+
+// A process-level test, which must be in a suite named Process*: fails where
+// no program was given (the in-process run), and skips itself where the
+// program lacks a feature it needs.
+#define REQUIRE_PROGRAM()                                                                      \
+    if (program_command().empty())                                                             \
+    GTEST_FAIL() << "this test runs the program: put it in a suite named Process*, which "    \
+                    "CTest runs against each program"
+#define REQUIRE_FEATURE(feature)                                                               \
+    REQUIRE_PROGRAM();                                                                         \
+    if (!program_has(feature))                                                                 \
+    GTEST_SKIP() << "the program under test has no " feature
+
+
 // Encodes UTF-8 text (through iconv) in that encoding with each LF as the
 // program's line end, as the program is to write it.
 std::string encoded(std::string_view utf8);

@@ -144,8 +144,8 @@ class Resources(unittest.TestCase):
         self.assertEqual(set(strings), {"FileDescription", "FileVersion", "InternalName", "OriginalFilename",
                                         "ProductName", "ProductVersion", "LegalCopyright"})
         self.assertEqual(strings["OriginalFilename"], "hmsconv.exe")
-        self.assertEqual(strings["FileVersion"], "1.1.0.0")
-        self.assertEqual(strings["ProductVersion"], "1.1.0.0")
+        self.assertEqual(strings["FileVersion"], Resources.version)
+        self.assertEqual(strings["ProductVersion"], Resources.version)
         self.assertEqual(strings["FileDescription"], "秒数と時:分:秒の換算")
         self.assertIn("MIT", strings["LegalCopyright"])
         for name, text in strings.items():
@@ -167,4 +167,5 @@ class Resources(unittest.TestCase):
 
 if __name__ == "__main__":
     Resources.exe = sys.argv.pop(1)
+    Resources.version = sys.argv.pop(1)
     unittest.main()

@@ -1,4 +1,5 @@
-// Standard streams over memory, so that the whole program runs in-process.
+// The standard streams over memory, in place of the platform's, so that the
+// conversion console runs in-process.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@ namespace memory_streams {
 
 // Starts a run over input, with the Ctrl+Z rule of a redirected input.
 void reset(std::string_view input);
-// What the program wrote since reset, once it has flushed.
+// All that was written since reset, held output included.
 const std::string& output();
 
 }  // namespace memory_streams

@@ -1,18 +1,20 @@
-// hmsconv: converts a duration between a count of seconds and hours, minutes
-// and seconds, through a numbered menu on the console.
+// The menu, its prompted entries and both conversions.
+#include "conversion_console.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "command_line.hpp"
 #include "console.hpp"
 
+namespace conversion_console {
 namespace {
 
 using console::text;
 
-// The build says how lines end: in CR LF in the exact program, as the Windows
-// console program writes them, and in LF alone in the program for Linux.
+// The variant's build says how the texts' lines end: in CR LF in code page
+// 932's programs, as hmsconv.exe writes them on Windows, and in LF alone
+// in the program for Linux.
 constexpr auto line_end = HMSCONV_CRLF ? console::line_end::crlf : console::line_end::lf;
 
 constexpr text menu{"モードを選んでください\nS→H:M:S　1\nH:M:S→S　2\n終了　0\n", line_end};
@@ -126,44 +128,39 @@ bool hms_to_seconds()
     return true;
 }
 
-const command_line::converter at_once = {
-    [](std::int32_t count) {
-        split(count);
-        print<hms_line>(count, hours, minutes, seconds);
-        reset_values();
-    },
-    [](std::int32_t h, std::int32_t m, std::int32_t s) {
-        hours = h;
-        minutes = m;
-        seconds = s;
-        print<seconds_line>(hours, minutes, seconds, total_of_values());
-        reset_values();
-    },
-};
-
-int finish(int status)
-{
-    console::out.close();
-    return status;
-}
-
 }  // namespace
 
-int main(int argc, char** argv)
+int run_menu()
 {
-    if (const int status = command_line::run(argc, argv, at_once); status != command_line::menu)
-        return finish(status);
     for (;;) {
         std::int32_t flag;
         if (!read_entry<menu, menu_again>(flag, false))
-            return finish(1);
+            return 1;
         if (flag == 0)
-            return finish(0);
+            return 0;
         print<two_line_feeds>();
         if (flag == 1 || flag == 2) {
             if (!(flag == 1 ? seconds_to_hms() : hms_to_seconds()))
-                return finish(1);
+                return 1;
             reset_values();
         }
     }
 }
+
+void write_hms_of(std::int32_t count)
+{
+    split(count);
+    print<hms_line>(count, hours, minutes, seconds);
+    reset_values();
+}
+
+void write_total_of(std::int32_t h, std::int32_t m, std::int32_t s)
+{
+    hours = h;
+    minutes = m;
+    seconds = s;
+    print<seconds_line>(hours, minutes, seconds, total_of_values());
+    reset_values();
+}
+
+}  // namespace conversion_console

@@ -1,0 +1,19 @@
+// The conversion console: the numbered menu, its prompted entries and the two
+// conversions, with every text of the program. It knows the console streams
+// and nothing of how the program was started.
+#pragma once
+
+#include <cstdint>
+
+namespace conversion_console {
+
+// Runs the menu on the standard streams until 0 is chosen (0) or the input
+// ends (1, after the end text).
+int run_menu();
+
+// The result of one conversion alone, with no prompt or blank line around it.
+// Every value is in 0..2147483647.
+void write_hms_of(std::int32_t count);
+void write_total_of(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
+
+}  // namespace conversion_console
