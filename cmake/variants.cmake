@@ -67,41 +67,34 @@ function(add_variant_program variant program)
   endif()
 endfunction()
 
-# What the tests of a variant's program are told: how its texts are encoded
-# and its lines end, and what it has, so that a test that needs what it lacks
-# skips itself and says why. PLATFORM is linux or windows; SANITIZED says the
-# sanitizers run in it, which a preloaded fault library would have to precede
-# and which make its memory no measure of the program's.
-function(variant_test_arguments out variant)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PLATFORM" "")
+# A CTest entry that runs the process-level tests (the suites named Process*)
+# of tests_binary against the program command given after COMMAND, telling
+# them how the variant's texts are encoded and its lines end, and what the
+# program has, so that a test that needs what it lacks skips itself and says
+# why. PLATFORM is linux or windows; SANITIZED says the sanitizers run in it,
+# which a preloaded fault library would have to precede and which make its
+# memory no measure of the program's.
+function(add_program_test name tests_binary variant)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "SANITIZED" "PLATFORM" "COMMAND")
   variant_facts(${variant})
   if(variant_front STREQUAL "command-line")
     set(features command-line)
   else()
     set(features ignores-arguments)
   endif()
+  set(faults OFF)
   if(arg_PLATFORM STREQUAL "linux")
     list(APPEND features posix)
     if(NOT arg_SANITIZED)
+      set(faults ON)
       list(APPEND features faults memory)
     endif()
   endif()
   list(JOIN features , features)
-  set(${out} --encoding=${variant_encoding} --line-end=${variant_line_end} --features=${features}
-      --version=${PROJECT_VERSION} PARENT_SCOPE)
-endfunction()
-
-# A CTest entry that runs the process-level tests (the suites named Process*)
-# of tests_binary against the program command given after COMMAND.
-function(add_program_test name tests_binary variant)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "SANITIZED" "PLATFORM" "COMMAND")
-  set(sanitized)
-  if(arg_SANITIZED)
-    set(sanitized SANITIZED)
-  endif()
-  variant_test_arguments(args ${variant} PLATFORM ${arg_PLATFORM} ${sanitized})
-  add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=Process* ${args} -- ${arg_COMMAND})
-  if(arg_PLATFORM STREQUAL "linux" AND NOT arg_SANITIZED)
+  add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=Process*
+           --encoding=${variant_encoding} --line-end=${variant_line_end} --features=${features}
+           --version=${PROJECT_VERSION} -- ${arg_COMMAND})
+  if(faults)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT HMSCONV_FAULT_SHIM=$<TARGET_FILE:fault_shim>)
   endif()
 endfunction()

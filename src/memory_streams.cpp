@@ -21,7 +21,6 @@ memory_device memory;
 
 namespace console {
 writer out{memory, false, give_up};
-writer err{memory, false, give_up};
 reader in{memory, &out, true};
 }  // namespace console
 

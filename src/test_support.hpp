@@ -45,7 +45,6 @@ std::string& project_version();
     if (!program_has(feature))                                                                 \
     GTEST_SKIP() << "the program under test has no " feature
 
-
 // Encodes UTF-8 text (through iconv) in that encoding with each LF as the
 // program's line end, as the program is to write it.
 std::string encoded(std::string_view utf8);
