@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times hmsconv in batch use beside what a user would otherwise use, on one input.
 
-Usage: bench/run.py [--conversions N] [--rounds R] [--program build/hmsconv-cp932]
+Usage: bench/run.py [--conversions N] [--rounds R] [--program build/bin/hmsconv-cp932]
 
 Contenders, each given the same input and checked to write the same output:
 the floor (cat of hmsconv's own output, to /dev/null and through a pipe),
@@ -161,7 +161,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--conversions", type=int, default=1_000_000)
     ap.add_argument("--rounds", type=int, default=7)
-    ap.add_argument("--program", default=os.path.join(ROOT, "build", "hmsconv-cp932"))
+    ap.add_argument("--program", default=os.path.join(ROOT, "build", "bin", "hmsconv-cp932"))
     ap.add_argument("--check", action="store_true",
                     help="only count the instructions per conversion and hold them to README.md's figure")
     args = ap.parse_args()

@@ -2,6 +2,8 @@
 # Usage: cmake -DVERSION=X -DSOURCE=DIR -P check-versions.cmake
 set(copies
   "doc/hmsconv.1|\"hmsconv ${VERSION}\""
+  "doc/ja/hmsconv.1|\"hmsconv ${VERSION}\""
+  "po/ja.po|Project-Id-Version: hmsconv ${VERSION}"
   "doc/debian/changelog|hmsconv (${VERSION})"
   "README.md|hmsconv_${VERSION}_amd64.deb")
 foreach(copy IN LISTS copies)

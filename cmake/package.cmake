@@ -8,10 +8,11 @@ install(TARGETS hmsconv hmsconv-cp932 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 # Manual page and changelog compressed as Debian's policy asks, with no time
 # or name of their own in the gzip header.
 set(gzipped)
-foreach(file hmsconv.1 debian/changelog)
-  get_filename_component(name ${file} NAME)
-  set(out ${CMAKE_BINARY_DIR}/${name}.gz)
+foreach(file hmsconv.1 ja/hmsconv.1 debian/changelog)
+  set(out ${CMAKE_BINARY_DIR}/doc/${file}.gz)
+  get_filename_component(dir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/doc/${file} > ${out}
     DEPENDS ${CMAKE_SOURCE_DIR}/doc/${file}
     VERBATIM)
@@ -19,15 +20,26 @@ foreach(file hmsconv.1 debian/changelog)
 endforeach()
 add_custom_target(documents ALL DEPENDS ${gzipped})
 
-set(man1 ${CMAKE_INSTALL_MANDIR}/man1)
 set(docs ${CMAKE_INSTALL_DATADIR}/doc/hmsconv)
-install(FILES ${CMAKE_BINARY_DIR}/hmsconv.1.gz DESTINATION ${man1})
-# One page for both names; the link is listed in install_manifest.txt with
-# the files, so that an uninstall finds it too.
-install(CODE "set(link \"\${CMAKE_INSTALL_PREFIX}/${man1}/hmsconv-cp932.1.gz\")
-  file(CREATE_LINK hmsconv.1.gz \"\$ENV{DESTDIR}\${link}\" SYMBOLIC)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${link})")
-install(FILES ${CMAKE_BINARY_DIR}/changelog.gz doc/debian/copyright DESTINATION ${docs})
+# The English page and the Japanese one, each one page for both names; the
+# links are listed in install_manifest.txt with the files, so that an
+# uninstall finds them too.
+foreach(language IN ITEMS "" ja)
+  if(language)
+    set(man1 ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    set(page ${CMAKE_BINARY_DIR}/doc/${language}/hmsconv.1.gz)
+  else()
+    set(man1 ${CMAKE_INSTALL_MANDIR}/man1)
+    set(page ${CMAKE_BINARY_DIR}/doc/hmsconv.1.gz)
+  endif()
+  install(FILES ${page} DESTINATION ${man1})
+  install(CODE "set(link \"\${CMAKE_INSTALL_PREFIX}/${man1}/hmsconv-cp932.1.gz\")
+    file(CREATE_LINK hmsconv.1.gz \"\$ENV{DESTDIR}\${link}\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${link})")
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright DESTINATION ${docs})
+install(FILES completion/hmsconv.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME hmsconv)
 
 # The package carries the time of the last commit, not that of the build, so
 # that two builds of one commit are the same to the bit.

@@ -34,9 +34,9 @@ add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE
              TARGETS all ${test_programs})
 add_test(NAME console-sanitized COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Process*)
 add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests utf8 PLATFORM linux SANITIZED
-                 COMMAND ${sanitized_dir}/hmsconv)
+                 COMMAND ${sanitized_dir}/bin/hmsconv)
 add_program_test(program-cp932-sanitized ${sanitized_dir}/hmsconv_tests cp932 PLATFORM linux SANITIZED
-                 COMMAND ${sanitized_dir}/hmsconv-cp932)
+                 COMMAND ${sanitized_dir}/bin/hmsconv-cp932)
 foreach(harness reader menu)
   add_test(NAME ${harness}-corpus-sanitized
     COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})

@@ -47,10 +47,19 @@ function(add_variant_program variant program)
   variant_facts(${variant})
   add_conversion_console(${variant})
   if(variant_front STREQUAL "command-line")
-    add_executable(${program} src/hmsconv_main.cpp src/command_line.cpp)
-    target_compile_definitions(${program} PRIVATE HMSCONV_VERSION="${PROJECT_VERSION}")
+    add_executable(${program} src/hmsconv_main.cpp src/command_line.cpp src/messages.cpp)
+    # Its catalogues are found from where the program lies, as they were
+    # installed beside it (see cmake/messages.cmake).
+    file(RELATIVE_PATH localedir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
+    target_compile_definitions(${program} PRIVATE HMSCONV_VERSION="${PROJECT_VERSION}"
+      HMSCONV_LOCALEDIR="${localedir}" HMSCONV_INSTALLED_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
   else()
     add_executable(${program} src/cp932_main.cpp)
+  endif()
+  if(NOT WIN32)
+    # The build folder is laid out as an installation is, programs in bin/
+    # beside share/, so that hmsconv finds its catalogues there too.
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
   endif()
   target_link_libraries(${program} PRIVATE ${variant}_console console)
   if(NOT WIN32 AND NOT HMSCONV_SANITIZE)

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "console.hpp"
 #include "conversion_console.hpp"
+#include "messages.hpp"
 
 namespace command_line {
 namespace {
 
-constexpr std::string_view usage =
+// Each text for people is English here and goes through messages::translated
+// at the moment it is shown.
+constexpr const char* usage = messages::english(
     "Usage: hmsconv [SECONDS | H:M:S]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
@@ -25,12 +30,15 @@ constexpr std::string_view usage =
     "  --version  show the version and licence and exit\n"
     "\n"
     "Exit status: 0 when done; 1 when standard input ended before 0 was chosen;\n"
-    "2 for a wrong argument or when standard output could not be written.\n";
+    "2 for a wrong argument or when standard output could not be written.\n");
 
-constexpr std::string_view version =
+constexpr std::string_view version_and_copyright =
     "hmsconv " HMSCONV_VERSION "\n"
-    "Copyright (c) 2026 The hmsconv developers. MIT License: free to use, copy, change\n"
-    "and pass on, with no warranty.\n";
+    "Copyright (C) 2026 The hmsconv developers.\n";
+constexpr const char* licence = messages::english(
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n");
 
 constexpr std::int32_t max_value = 2147483647;
 
@@ -101,19 +109,111 @@ argument parse(std::string_view arg, bool options_ended)
 
 bool is_wrong(kind k) { return k == kind::unknown_option || k == kind::not_a_conversion || k == kind::too_large; }
 
+// A message on standard error, from a printf format in English and
+// arguments that are strings, in one write: messages of programs that share
+// the stream stay whole lines. One too long for its buffer is cut, and still
+// ends its line.
+template <typename... Strings>
+void say(const char* format, Strings... strings)
+{
+    char line[1024];
+    const int n = std::snprintf(line, sizeof line, messages::translated(format), strings...);
+    if (n < 0)
+        return;
+    std::size_t size = static_cast<std::size_t>(n);
+    if (size >= sizeof line) {
+        size = sizeof line - 1;
+        line[size - 1] = '\n';
+    }
+    console::err.write({line, size});
+}
+
+// How much of an argument a message shows, in bytes.
+constexpr std::size_t most_shown = 64;
+
+// The length of the character that begins s, if it is UTF-8 that a terminal
+// shows as it is: not a control (C0, DEL or C1), not an invalid, overlong or
+// cut sequence; 0 for any other.
+std::size_t printable_length(std::string_view s)
+{
+    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    if (b < 0x80)
+        return b >= 0x20 && b != 0x7F ? 1 : 0;
+    // The length the lead byte announces, and the range of the byte after it,
+    // which rules out overlong forms, surrogates and code points past U+10FFFF.
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF)
+        length = 2, low = b == 0xC2 ? 0xA0 : 0x80;  // U+0080 to U+009F are C1 controls
+    else if (b >= 0xE0 && b <= 0xEF)
+        length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+    else if (b >= 0xF0 && b <= 0xF4)
+        length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+    else
+        return 0;
+    if (s.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+// arg in single quotes as a message shows it: it can neither end the line
+// nor reach the terminal as a control. Controls and bytes that are no UTF-8
+// character are written as C escapes (\n, \t, \r, \xHH), a backslash or a
+// quote with a backslash before it; past most_shown bytes it is cut, and
+// "..." after the closing quote says so.
+struct quoted {
+    explicit quoted(std::string_view arg)
+    {
+        char* p = text;
+        *p++ = '\'';
+        std::size_t i = 0;
+        while (i < arg.size()) {
+            const std::string_view rest = arg.substr(i);
+            const std::size_t length = printable_length(rest);
+            if (i + std::max<std::size_t>(length, 1) > most_shown)
+                break;
+            if (length > 0 && rest[0] != '\\' && rest[0] != '\'') {
+                p = std::copy_n(rest.data(), length, p);
+                i += length;
+                continue;
+            }
+            const unsigned char b = static_cast<unsigned char>(rest[0]);
+            *p++ = '\\';
+            if (b == '\\' || b == '\'')
+                *p++ = static_cast<char>(b);
+            else if (b == '\n' || b == '\t' || b == '\r')
+                *p++ = b == '\n' ? 'n' : b == '\t' ? 't' : 'r';
+            else {
+                *p++ = 'x';
+                *p++ = "0123456789abcdef"[b >> 4];
+                *p++ = "0123456789abcdef"[b & 15];
+            }
+            ++i;
+        }
+        *p++ = '\'';
+        if (i < arg.size())
+            p = std::copy_n("...", 3, p);
+        *p = '\0';
+    }
+    // Quotes, each byte shown as at most four, and the mark of a cut.
+    char text[2 + 4 * most_shown + 3 + 1];
+};
+
 int complain(std::string_view arg, kind why)
 {
-    using console::err;
-    const std::string_view name = console::program_name();
-    err.write(name);
-    err.write(why == kind::unknown_option ? ": unknown option '" : ": '");
-    err.write(arg);
-    err.write(why == kind::unknown_option ? "'"
-              : why == kind::too_large    ? "' holds a number larger than 2147483647"
-                                          : "' is not a count of seconds or H:M:S");
-    err.write("; see ");
-    err.write(name);
-    err.write(" --help\n");
+    const char* const name = console::program_name();
+    using messages::english;
+    // TRANSLATORS: the first and last %s are the program's name, the second
+    // the argument, quoted already.
+    const char* const format =
+        why == kind::unknown_option ? english("%s: unknown option %s; see %s --help\n")
+        : why == kind::too_large    ? english("%s: %s holds a number larger than 2147483647; see %s --help\n")
+                                    : english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
+    say(format, name, quoted(arg).text, name);
     return 2;
 }
 
@@ -133,7 +233,16 @@ void each_argument(int argc, char** argv, Act act)
 
 bool asks_nothing(int argc, char** argv)
 {
-    return argc == 1 || (argc == 2 && std::string_view(argv[1]) == "--");
+    // A program started with no argv at all is asked nothing either.
+    return argc <= 1 || (argc == 2 && std::string_view(argv[1]) == "--");
+}
+
+int run_menu()
+{
+    const int status = conversion_console::run_menu();
+    if (const int error = console::in.error())
+        say("%s: cannot read standard input: %s\n", console::program_name(), std::strerror(error));
+    return status;
 }
 
 int run(int argc, char** argv)
@@ -152,10 +261,14 @@ int run(int argc, char** argv)
     });
     if (wrong)
         return complain(wrong, why);
-    if (asked != kind::count) {
-        console::out.write(asked == kind::help ? usage : version);
-        return 0;
+    if (asked == kind::help)
+        console::out.write(messages::translated(usage));
+    if (asked == kind::version) {
+        console::out.write(version_and_copyright);
+        console::out.write(messages::translated(licence));
     }
+    if (asked != kind::count)
+        return 0;
     each_argument(argc, argv, [](const char*, const argument& a) {
         if (a.what == kind::count)
             conversion_console::write_hms_of(a.seconds);

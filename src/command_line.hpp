@@ -7,6 +7,9 @@ namespace command_line {
 // No argument, or "--" alone: the run is the menu's.
 bool asks_nothing(int argc, char** argv);
 
+// The menu, and then, where standard input could not be read, why not.
+int run_menu();
+
 // Does what the arguments ask and returns the exit status.
 int run(int argc, char** argv);
 

@@ -85,7 +85,10 @@ bool reader::refill()
     while ((n = dev_.read(buf_, buffer_size)) < 0 && errno == EINTR) {
     }
     if (n <= 0) {
-        (n == 0 ? eof_ : error_) = true;
+        if (n == 0)
+            eof_ = true;
+        else
+            error_ = errno != 0 ? errno : EIO;
         return false;
     }
     before_ += end_;
@@ -101,12 +104,11 @@ bool reader::refill()
     return end_ > 0 || refill();
 }
 
-std::size_t failure_line(std::string_view name, int error, char* buf, std::size_t size)
+std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size)
 {
-    static constexpr std::string_view what = ": cannot write standard output: ";
     // A file's name is at most 255 bytes; only whoever started us can give a
     // longer one (exec -a), and that is cut so that the reason stays whole.
-    const std::string_view parts[] = {name.substr(0, longest_program_name), what, std::strerror(error)};
+    const std::string_view parts[] = {name.substr(0, longest_program_name), ": ", what, ": ", std::strerror(error)};
     std::size_t used = 0;
     assert(size > 0);
     for (const std::string_view part : parts) {

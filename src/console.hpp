@@ -247,7 +247,8 @@ public:
     }
 
     bool eof() const { return eof_; }
-    bool error() const { return error_; }
+    // errno of the read that failed, or 0.
+    int error() const { return error_; }
     // Bytes consumed so far.
     std::uint64_t consumed() const { return before_ + pos_; }
 
@@ -259,7 +260,7 @@ private:
     bool ctrl_z_ends_;
     bool cut_ = false;  // the buffer ends at a Ctrl+Z
     bool eof_ = false;
-    bool error_ = false;
+    int error_ = 0;
     std::uint64_t before_ = 0;  // bytes in the buffers before this one
     std::size_t pos_ = 0, end_ = 0;
     // The bytes read, then a NUL: a scan need not test for the end of the
@@ -284,15 +285,21 @@ inline scan read_number(reader& in, std::int64_t& value)
 // before the run began.
 scan skip_token(reader& in);
 
-// The name the program was started by, for its messages.
+// The name the program was started by, for its messages; "hmsconv" where it
+// was started by none.
 const char* program_name();
 
-// Writes into buf (of size bytes) the line in which the program of that name
-// tells why output failed with the error; returns its length. The name is cut
-// to its first longest_program_name bytes; failure_line_size bytes hold any
-// such line whole.
+// What the line that tells why output failed says between the program's
+// name and the reason. A program that speaks its user's language puts the
+// words in that language here before it writes anything.
+inline std::string_view cannot_write_words = "cannot write standard output";
+
+// Writes into buf (of size bytes) the line "NAME: WHAT: REASON" in which the
+// program of that name tells why output failed with the error; returns its
+// length. The name is cut to its first longest_program_name bytes;
+// failure_line_size bytes hold any such line whole.
 constexpr std::size_t longest_program_name = 255, failure_line_size = 512;
-std::size_t failure_line(std::string_view name, int error, char* buf, std::size_t size);
+std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size);
 
 // The standard streams. Standard error, where there is a command line to
 // complain of, shows each print at once and ignores failures.

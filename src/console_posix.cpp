@@ -49,7 +49,7 @@ private:
 [[noreturn]] void give_up(int error)
 {
     char line[failure_line_size];
-    const std::size_t size = failure_line(program_name(), error, line, sizeof line);
+    const std::size_t size = failure_line(program_name(), cannot_write_words, error, line, sizeof line);
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, size);
     _exit(2);
 }
@@ -62,7 +62,12 @@ fd_device standard_error{STDERR_FILENO};
 
 }  // namespace
 
-const char* program_name() { return program_invocation_short_name; }
+// Empty where argv[0] was empty or ended in '/', and null where there was none.
+const char* program_name()
+{
+    const char* const name = program_invocation_short_name;
+    return name && *name ? name : "hmsconv";
+}
 
 writer out{standard_output, ::isatty(STDOUT_FILENO) == 1, give_up};
 writer err{standard_error, true, ignore_failure};

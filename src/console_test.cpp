@@ -398,7 +398,7 @@ TEST(FailureLine, CutsToItsBuffer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         std::string buf(c.size + 8, '#');
-        const std::size_t n = console::failure_line(c.name, ENOSPC, buf.data(), c.size);
+        const std::size_t n = console::failure_line(c.name, "cannot write standard output", ENOSPC, buf.data(), c.size);
         EXPECT_EQ(buf.substr(0, n), c.line);
         EXPECT_EQ(buf.substr(c.size), "########");
     }

@@ -7,6 +7,8 @@
 //   eio_after=N  after N reads, every read fails with EIO
 //   count        at the end, "N writes" on standard error: the calls made
 //                to write standard output
+//   count_stderr at the end, "N writes to standard error": the calls made
+//                to write it, as a message should leave in one
 //   close_eio    closing standard output closes it, then fails with EIO, as
 //                a file system that finds the lost write only then
 #include <algorithm>
@@ -23,7 +25,7 @@ struct faults {
     std::size_t read_max = 0, write_max = 0;
     bool eintr = false;
     long eio_after = -1;
-    bool count = false;
+    bool count = false, count_stderr = false;
     bool close_eio = false;
 };
 
@@ -44,7 +46,8 @@ const faults& configured()
                 f.write_max = static_cast<std::size_t>(n);
             f.eintr = std::strstr(list, "eintr") != nullptr;
             f.eio_after = number_after(list, "eio_after=");
-            f.count = std::strstr(list, "count") != nullptr;
+            f.count_stderr = std::strstr(list, "count_stderr") != nullptr;
+            f.count = !f.count_stderr && std::strstr(list, "count") != nullptr;
             f.close_eio = std::strstr(list, "close_eio") != nullptr;
         }
         return f;
@@ -74,10 +77,11 @@ struct write_counter {
     long writes = 0;
     ~write_counter()
     {
-        if (!configured().count)
+        const faults& f = configured();
+        if (!f.count && !f.count_stderr)
             return;
-        char line[32];
-        const int n = std::snprintf(line, sizeof line, "%ld writes\n", writes);
+        char line[48];
+        const int n = std::snprintf(line, sizeof line, f.count ? "%ld writes\n" : "%ld writes to standard error\n", writes);
         next<write_function>("write")(STDERR_FILENO, line, static_cast<std::size_t>(n));
     }
 } counter;
@@ -104,9 +108,11 @@ extern "C" ssize_t read(int fd, void* buf, std::size_t size)
 extern "C" ssize_t write(int fd, const void* buf, std::size_t size)
 {
     static const auto real = next<write_function>("write");
+    if (fd == STDERR_FILENO && configured().count_stderr)
+        ++counter.writes;
     if (fd != STDOUT_FILENO)
         return real(fd, buf, size);
-    ++counter.writes;
+    counter.writes += configured().count;
     if (interrupt_now())
         return -1;
     const faults& f = configured();

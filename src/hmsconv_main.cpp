@@ -1,11 +1,12 @@
 // hmsconv: what its command line asks for, or the menu when it asks nothing.
 #include "command_line.hpp"
 #include "console.hpp"
-#include "conversion_console.hpp"
+#include "messages.hpp"
 
 int main(int argc, char** argv)
 {
-    if (command_line::asks_nothing(argc, argv))
-        return console::finish(conversion_console::run_menu());
-    return console::finish(command_line::run(argc, argv));
+    messages::start();
+    console::cannot_write_words = messages::translated("cannot write standard output");
+    const int status = command_line::asks_nothing(argc, argv) ? command_line::run_menu() : command_line::run(argc, argv);
+    return console::finish(status);
 }

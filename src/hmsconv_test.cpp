@@ -231,12 +231,22 @@ TEST(ProcessMenu, LiteralBytesUtf8)
 TEST(ProcessMenu, UnreadableInputEnds)
 {
     REQUIRE_PROGRAM();
-    for (const stdin_kind in : {stdin_kind::directory, stdin_kind::closed}) {
-        SCOPED_TRACE(in == stdin_kind::directory ? "directory" : "closed");
-        const run_result r = run_program("", {.in = in});
+    const struct {
+        stdin_kind in;
+        const char* reason;
+    } cases[] = {{stdin_kind::directory, "Is a directory"}, {stdin_kind::closed, "Bad file descriptor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const run_result r = run_program("", {.in = c.in});
         EXPECT_FALSE(r.timed_out);
         EXPECT_TRUE(same_bytes(r.out, encoded(menu + menu_again + the_end)));
         EXPECT_EQ(r.status, 1);
+        // The program with a command line to complain of says why; the exact
+        // programs say nothing that the Windows one does not.
+        if (program_has("command-line"))
+            EXPECT_EQ(r.err, program_name() + ": cannot read standard input: " + c.reason + "\n");
+        else
+            EXPECT_EQ(r.err, "");
     }
 }
 
@@ -409,26 +419,63 @@ TEST(ProcessCommandLine, ConvertsItsArguments)
     }
 }
 
+// The columns a line of UTF-8 takes on a terminal: two for a wide character
+// (CJK, kana, full-width forms), one for any other.
+std::size_t columns(std::string_view line)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const unsigned char b = static_cast<unsigned char>(line[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+// Each line of help and version fits an 80-column terminal, in English and
+// in Japanese alike.
 TEST(ProcessCommandLine, HelpAndVersion)
 {
     REQUIRE_FEATURE("command-line");
+    const std::vector<std::string> english = {"LANG=C.UTF-8"}, japanese = {"LANG=ja_JP.UTF-8"};
+    const std::string version_line = "hmsconv " + project_version();
     const struct {
-        std::vector<std::string> args;
-        std::string first_line;
+        std::vector<std::string> args, env;
+        std::string first_lines;
         const char* holds;
     } cases[] = {
-        {{"--help"}, "Usage: hmsconv [SECONDS | H:M:S]...", "Exit status"},
-        {{"--version"}, "hmsconv " + project_version(), "MIT"},
-        {{"--version", "--help", "5"}, "hmsconv " + project_version(), "MIT"},
+        {{"--help"}, english, "Usage: hmsconv [SECONDS | H:M:S]...\n", "Exit status"},
+        {{"--help"}, japanese, "使用法: hmsconv [SECONDS | H:M:S]...\n時間の長さを、", "終了ステータス"},
+        {{"--version"}, english,
+         version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
+                        "<https://opensource.org/license/mit>.\nThis is free software: you are free to change "
+                        "and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n",
+         ""},
+        {{"--version"}, japanese,
+         version_line + "\nCopyright (C) 2026 The hmsconv developers.\nライセンス MIT: "
+                        "<https://opensource.org/license/mit>\nこれはフリーソフトウェアです。"
+                        "自由に変更および再配布できます。\n法律で認められる範囲で、いかなる保証もありません。\n",
+         ""},
+        {{"--version", "--help", "5"}, english, version_line + "\n", "MIT"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const run_result r = run_program("0\n", {.args = c.args});
-        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.first_line);
+        SCOPED_TRACE(testing::PrintToString(c.args) + " " + c.env.front());
+        const run_result r = run_program("0\n", {.env = c.env, .args = c.args});
+        EXPECT_EQ(r.out.substr(0, c.first_lines.size()), c.first_lines);
         EXPECT_NE(r.out.find(c.holds), std::string::npos) << r.out;
         EXPECT_EQ(r.out.back(), '\n');
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
+        for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(columns(r.out.substr(at, end - at)), 79u) << r.out.substr(at, end - at);
     }
 }
 
@@ -463,8 +510,23 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"--help", "-5"}, "unknown option '-5'"},
         {{"--", "--help"}, "'--help" + not_one},
         {{"5", "x", "y"}, "'x" + not_one},
+        // What the argument holds cannot end the line or reach the terminal
+        // as a control: escaped, and cut where it is long.
+        {{"1\n2"}, "'1\\n2" + not_one},
+        {{"\x1b[2J"}, "'\\x1b[2J" + not_one},
+        {{"\xff" "5"}, "'\\xff5" + not_one},
+        {{"\t\r\x7f"}, "'\\t\\r\\x7f" + not_one},
+        {{"\xc2\x85" "a"}, "'\\xc2\\x85a" + not_one},            // C1 control NEL
+        {{"\xe3\x81"}, "'\\xe3\\x81" + not_one},                   // a cut character
+        {{"\xc0\xaf"}, "'\\xc0\\xaf" + not_one},                   // an overlong '/'
+        {{"\xed\xa0\x80"}, "'\\xed\\xa0\\x80" + not_one},         // a surrogate
+        {{"it's\\"}, "'it\\'s\\\\" + not_one},
+        {{std::string(64, 'x')}, "'" + std::string(64, 'x') + not_one},
+        {{std::string(65, 'x')}, "'" + std::string(64, 'x') + "'..." + not_one.substr(1)},
+        {{std::string(62, 'x') + "時"}, "'" + std::string(62, 'x') + "'..." + not_one.substr(1)},
+        {{std::string(61, 'x') + "時"}, "'" + std::string(61, 'x') + "時" + not_one},
         // Longer than the writer's buffer.
-        {{std::string(70000, 'x')}, "'" + std::string(70000, 'x') + not_one},
+        {{std::string(70000, 'x')}, "'" + std::string(64, 'x') + "'..." + not_one.substr(1)},
     };
     const std::string name = program_name();
     for (const auto& c : cases) {
@@ -476,7 +538,8 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
     }
 }
 
-// The program speaks of itself by the name it was started by.
+// The program speaks of itself by the name it was started by, or as
+// "hmsconv" when that name is empty.
 TEST(ProcessCommandLine, MessagesNameTheProgramRun)
 {
     REQUIRE_FEATURE("command-line");
@@ -494,6 +557,73 @@ TEST(ProcessCommandLine, MessagesNameTheProgramRun)
     EXPECT_EQ(wrong.err, "renamed: 'x' is not a count of seconds or H:M:S; see renamed --help\n");
     EXPECT_EQ(full.err, "renamed: cannot write standard output: No space left on device\n");
     EXPECT_EQ(full.status, 2);
+
+    for (const std::string name : {"", "/usr/bin/"}) {
+        SCOPED_TRACE("argv[0] " + testing::PrintToString(name));
+        EXPECT_EQ(run_program("", {.args = {"x"}, .argv0 = name}).err,
+                  "hmsconv: 'x' is not a count of seconds or H:M:S; see hmsconv --help\n");
+    }
+    // No argv at all asks for nothing: the menu.
+    const run_result none = run_program("0\n", {.out = stdout_kind::full, .no_argv = true});
+    EXPECT_EQ(none.err, "hmsconv: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(none.status, 2);
+}
+
+// Messages, and they alone, in the language of the locale, as gettext takes
+// it from the environment; UTF-8 whatever the locale's character set.
+TEST(ProcessCommandLine, MessagesInTheUsersLanguage)
+{
+    REQUIRE_FEATURE("command-line");
+    const std::string name = program_name();
+    const std::string see = "詳しくは " + name + " --help を参照してください\n";
+    const struct {
+        std::vector<std::string> args;
+        run_options options;
+        std::string english, japanese;
+    } messages[] = {
+        {{"x"}, {}, "'x' is not a count of seconds or H:M:S; see " + name + " --help\n",
+         "'x' は秒数でも H:M:S でもありません。" + see},
+        {{"2147483648"}, {}, "'2147483648' holds a number larger than 2147483647; see " + name + " --help\n",
+         "'2147483648' に 2147483647 より大きな数があります。" + see},
+        {{"--frob"}, {}, "unknown option '--frob'; see " + name + " --help\n",
+         "不明なオプション '--frob' です。" + see},
+        {{"5"}, {.out = stdout_kind::full}, "cannot write standard output: No space left on device\n",
+         "標準出力に書き込めません: デバイスに空き領域がありません\n"},
+        {{}, {.in = stdin_kind::directory}, "cannot read standard input: Is a directory\n",
+         "標準入力を読み込めません: ディレクトリです\n"},
+    };
+    const struct {
+        std::vector<std::string> env;
+        bool japanese;
+    } locales[] = {
+        {{"LANG=ja_JP.UTF-8"}, true},
+        {{"LC_MESSAGES=ja_JP.UTF-8"}, true},
+        {{"LANG=C.UTF-8", "LC_ALL=ja_JP.UTF-8"}, true},
+        {{"LANG=ja_JP.UTF-8", "LANGUAGE=ja"}, true},
+        {{"LANG=ja_JP.EUC-JP"}, true},
+        {{"LANG=C.UTF-8"}, false},
+        {{}, false},
+        // gettext reads LANGUAGE only where the locale is not C, and takes the
+        // first of its languages that has a catalogue, the English of the
+        // source where none has.
+        {{"LANG=C", "LANGUAGE=ja"}, false},
+        {{"LANG=ja_JP.UTF-8", "LANGUAGE=en"}, false},
+        {{"LANG=C.UTF-8", "LANGUAGE=zz:ja"}, true},
+    };
+    for (const auto& l : locales) {
+        for (const auto& m : messages) {
+            SCOPED_TRACE(testing::PrintToString(l.env) + " " + testing::PrintToString(m.args));
+            run_options options = m.options;
+            options.env = l.env;
+            options.args = m.args;
+            const run_result r = run_program("", options);
+            EXPECT_EQ(r.err, name + ": " + (l.japanese ? m.japanese : m.english));
+            EXPECT_EQ(r.status, m.args.empty() ? 1 : 2);
+        }
+        // The menu's bytes are the same in every locale.
+        SCOPED_TRACE(testing::PrintToString(l.env));
+        expect_run("1\n3661\n0\n", {.env = l.env}, menu + to_hms(3661, 1, 1, 1) + menu, 0);
+    }
 }
 
 // A Ctrl+Z typed on a terminal (whose suspend key is off) is a byte like any
@@ -541,6 +671,8 @@ TEST(ProcessFaults, ReadErrorAfterSomeReads)
     EXPECT_FALSE(r.timed_out);
     EXPECT_TRUE(same_bytes(r.out, encoded(menu + to_hms(366, 0, 6, 6) + menu + menu_again + the_end)));
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, program_has("command-line") ? program_name() + ": cannot read standard input: Input/output error\n"
+                                                 : "");
 }
 
 // Standard input and output left non-blocking by another program, with
@@ -644,6 +776,18 @@ TEST(ProcessLoad, HugeInputInSmallMemory)
         EXPECT_GT(r.peak_kib, 0);
         EXPECT_LT(r.peak_kib, 4096);
     }
+}
+
+// A message leaves in one write, so that messages of programs that share
+// standard error do not cut into each other.
+TEST(ProcessFaults, EachMessageInOneWrite)
+{
+    REQUIRE_FEATURE("faults");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no messages but the failure line";
+    const run_result r = run_program("", {.env = with_faults("count_stderr"), .args = {"x"}});
+    EXPECT_EQ(r.err, program_name() + ": 'x' is not a count of seconds or H:M:S; see " + program_name() +
+                         " --help\n1 writes to standard error\n");
 }
 
 }  // namespace

@@ -69,8 +69,19 @@ void place(int fd, int target)
 }
 
 [[noreturn]] void exec_program(bool ignore_sigpipe = false, const std::vector<std::string>& env = {},
-                               const std::vector<std::string>& args = {}, const std::string& argv0 = {})
+                               const std::vector<std::string>& args = {},
+                               const std::optional<std::string>& argv0 = {}, bool no_argv = false)
 {
+    // Whatever the locale of whoever runs the tests, the program starts in
+    // none; a test that wants one says so.
+    for (char** e = environ; *e;) {
+        const std::string_view entry = *e;
+        const std::string name(entry.substr(0, entry.find('=')));
+        if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_"))
+            ::unsetenv(name.c_str());
+        else
+            ++e;
+    }
     for (const auto& e : env)
         ::putenv(const_cast<char*>(e.c_str()));
     // A program that writes without end is stopped long before the disk is full.
@@ -85,8 +96,10 @@ void place(int fd, int target)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string path = command.front();
-    if (!argv0.empty())
-        argv[0] = const_cast<char*>(argv0.c_str());
+    if (argv0)
+        argv[0] = const_cast<char*>(argv0->c_str());
+    if (no_argv)
+        argv.front() = nullptr;
     ::execvp(path.c_str(), argv.data());
     _exit(127);
 }
@@ -326,7 +339,7 @@ run_result run_program(std::string_view input, const run_options& options)
             for (const int fd : {STDIN_FILENO, STDOUT_FILENO})
                 ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         }
-        exec_program(options.ignore_sigpipe, options.env, options.args, options.argv0);
+        exec_program(options.ignore_sigpipe, options.env, options.args, options.argv0, options.no_argv);
     }
     pid_t feeder = -1;
     if (feeder_end >= 0) {

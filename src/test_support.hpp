@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The program's command (e.g. build/hmsconv, or wine and an .exe), from the
+// The program's command (e.g. build/bin/hmsconv, or wine and an .exe), from the
 // test binary's arguments after "--"; empty when none was given.
 std::vector<std::string>& program_command();
 
@@ -62,7 +63,8 @@ struct run_options {
     bool ignore_sigpipe = false;
     std::vector<std::string> env = {};  // NAME=VALUE added to the environment
     std::vector<std::string> args = {};  // after the program's command
-    std::string argv0 = {};  // the name the program is started by, if not its path
+    std::optional<std::string> argv0 = {};  // the name the program is started by, if not its path
+    bool no_argv = false;  // started with no argv at all, not even a name
     bool measure_memory = false;
     // Standard input and output left non-blocking, as another program sharing
     // them may leave them.

@@ -19,7 +19,7 @@ def main():
     missing = []
     for packages in re.findall(r"need\+=\(([^)]*)\)", ci):
         missing += [p for p in packages.split() if p not in named]
-    for step in ("localedef -i ja_JP -f UTF-8 ja_JP.UTF-8", "dpkg --add-architecture i386"):
+    for step in re.findall(r"localedef [^\n]*", ci) + ["dpkg --add-architecture i386"]:
         if step in ci and step not in commands:
             missing.append(step)
     if missing:
