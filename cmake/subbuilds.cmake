@@ -80,6 +80,11 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME console-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv.exe)
   set_tests_properties(console-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  # The release command's artifacts as their users meet them, the zip's
+  # program under Wine.
+  add_test(NAME release COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/release_test.py ${CMAKE_SOURCE_DIR}
+           ${CMAKE_BINARY_DIR}/release-test ${PROJECT_VERSION} $<TARGET_FILE:hmsconv_tests> ${WINE})
+  set_tests_properties(release PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")
 else()
   skip_suite(windows "it needs i686-w64-mingw32-g++-posix, wine and wineserver")
 endif()

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The release command's artifacts, checked as their users meet them: the
+checksums verify; the Windows zip holds the program, a Japanese README.txt
+Notepad reads and the licence, each text with CR LF, and the program in it
+is what the source archive builds and runs its transcripts under Wine; the
+source archive, unpacked with no .git, builds with the README's command and
+passes its core tests.
+
+Usage: release_test.py SOURCE-DIR SCRATCH-DIR VERSION TESTS-BINARY WINE
+"""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tarfile
+import zipfile
+
+
+def fail(why):
+    sys.exit(f"release-test: {why}")
+
+
+def run(command, cwd, stdin=None):
+    r = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True, shell=isinstance(command, str))
+    if r.returncode != 0:
+        sys.stdout.write((r.stdout + r.stderr).decode(errors="replace")[-6000:])
+        fail(f"{command} failed in {cwd}, status {r.returncode}")
+    return r.stdout
+
+
+def readme_command(source, heading):
+    """The command line after a heading line of the README's set-up."""
+    lines = (source / "README.md").read_text().splitlines()
+    return lines[lines.index(heading) + 2].strip()
+
+
+def check_text(name, data, encoding, holds):
+    if data.count(b"\n") != data.count(b"\r\n") or data.count(b"\r") != data.count(b"\r\n"):
+        fail(f"{name} has a line end other than CR LF")
+    text = data.decode(encoding)
+    for words in holds:
+        if words not in text:
+            fail(f"{name} does not say {words!r}")
+
+
+def main():
+    source, scratch, version, tests, wine = sys.argv[1:6]
+    source, scratch = pathlib.Path(source), pathlib.Path(scratch)
+    shutil.rmtree(scratch, ignore_errors=True)
+    out = scratch / "release"
+    run([sys.executable, str(source / "tools" / "release"), "--out", str(out)], source)
+
+    name = f"hmsconv-{version}"
+    listing = sorted(p.name for p in out.iterdir())
+    expected = sorted(["SHA256SUMS", f"{name}-win32.zip", f"{name}.tar.gz", f"hmsconv_{version}_amd64.deb"])
+    if listing != expected:
+        fail(f"the release folder holds {listing}, not {expected}")
+    run(["sha256sum", "--strict", "-c", "SHA256SUMS"], out)
+
+    with zipfile.ZipFile(out / f"{name}-win32.zip") as z:
+        entries = z.namelist()
+        if entries != ["hmsconv.exe", "README.txt", "LICENSE.txt"]:
+            fail(f"the zip holds {entries}")
+        check_text("README.txt", z.read("README.txt"), "cp932",
+                   [f"hmsconv {version}", "chcp 932", "コードページ 932", "Windows Terminal", "S→H:M:S　1",
+                    "3661秒は、", "終了コード", "LICENSE.txt"])
+        check_text("LICENSE.txt", z.read("LICENSE.txt"), "ascii", ["MIT License", "Permission is hereby granted"])
+        z.extractall(scratch / "unzipped")
+
+    with tarfile.open(out / f"{name}.tar.gz") as t:
+        members = t.getnames()
+        if any(not m.startswith(f"{name}/") and m != "pax_global_header" for m in members):
+            fail("the source archive has entries outside its one folder")
+        if any("/.git/" in m or m.endswith("/.git") for m in members):
+            fail("the source archive holds .git")
+        t.extractall(scratch)
+    unpacked = scratch / name
+
+    # The README's commands, in the source as unpacked: the program starts,
+    # the core tests pass, and the Windows build gives the zip's program.
+    run(readme_command(unpacked, "Build and start the program:"), unpacked, stdin=b"0\n")
+    run(["ctest", "--test-dir", "build", "-L", "core", "--output-on-failure"], unpacked)
+    run(readme_command(unpacked, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
+    if (unpacked / "build-windows" / "hmsconv.exe").read_bytes() != (scratch / "unzipped" / "hmsconv.exe").read_bytes():
+        fail("the zip's hmsconv.exe is not what the source archive builds")
+
+    # A few of the Windows program's transcripts, from the unzipped folder.
+    run([tests, "--gtest_filter=ProcessMenu.Transcripts:ProcessMenu.LiteralBytes", "--encoding=CP932",
+         "--line-end=CRLF", "--features=", f"--version={version}", "--", wine,
+         str(scratch / "unzipped" / "hmsconv.exe")], scratch)
+    print(f"released and checked: {', '.join(listing)}")
+    shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
