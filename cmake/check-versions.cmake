@@ -4,6 +4,8 @@ set(copies
   "doc/hmsconv.1|\"hmsconv ${VERSION}\""
   "doc/ja/hmsconv.1|\"hmsconv ${VERSION}\""
   "po/ja.po|Project-Id-Version: hmsconv ${VERSION}"
+  "doc/windows/README.txt|hmsconv ${VERSION} (Windows"
+  "doc/windows/README.txt|hmsconv-${VERSION}-win32"
   "doc/debian/changelog|hmsconv (${VERSION})"
   "README.md|hmsconv_${VERSION}_amd64.deb")
 foreach(copy IN LISTS copies)

@@ -69,7 +69,7 @@ def main():
 
     with tarfile.open(out / f"{name}.tar.gz") as t:
         members = t.getnames()
-        if any(not m.startswith(f"{name}/") and m != "pax_global_header" for m in members):
+        if any(m != name and not m.startswith(f"{name}/") and m != "pax_global_header" for m in members):
             fail("the source archive has entries outside its one folder")
         if any("/.git/" in m or m.endswith("/.git") for m in members):
             fail("the source archive holds .git")
