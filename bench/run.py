@@ -2,6 +2,7 @@
 """Times hmsconv in batch use beside what a user would otherwise use, on one input.
 
 Usage: bench/run.py [--conversions N] [--rounds R] [--program build/bin/hmsconv-cp932]
+                    [--filter-program build/bin/hmsconv] [--filter-only]
 
 Contenders, each given the same input and checked to write the same output:
 the floor (cat of hmsconv's own output, to /dev/null and through a pipe),
@@ -11,6 +12,11 @@ alternate between contenders, round after round, and the table gives each
 one's median. It also gives peak resident memory, instructions per
 conversion under callgrind (which, unlike time, repeat exactly), and start-up
 beside /bin/true. Prints a Markdown table.
+
+Then the filter: hmsconv --filter converting field 3 of a table of N lines
+(bench/gen.py --table), beside numfmt doing its own conversion of that field
+(--to=si) and mawk formatting it as H:MM:SS, which must write the same bytes
+as hmsconv; medians of alternating rounds, and instructions per line.
 """
 import argparse
 import os
@@ -157,11 +163,61 @@ def check_instructions(per_conversion):
         sys.exit(f"more than 10 % above the {stated:,} that README.md states")
 
 
+MAWK_HMS = ('BEGIN { FS = OFS = "\t" } '
+            '{ s = $3; $3 = sprintf("%d:%02d:%02d", int(s / 3600), int(s % 3600 / 60), s % 60); print }')
+
+
+def filter_benchmark(program, n, rounds, work):
+    """The table of the filter beside numfmt and mawk, on the same n lines."""
+    table = os.path.join(work, "table")
+    with open(table, "wb") as f:
+        subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(n)], stdout=f, check=True)
+    small = os.path.join(work, "table-small")
+    small_n = min(n, 100_000)
+    with open(small, "wb") as f:
+        subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(small_n)], stdout=f, check=True)
+    tab = "\t"
+    ours = [program, "--filter", "--field=3", f"--delimiter={tab}"]
+    contenders = {
+        "hmsconv --filter --field=3": ours,
+        "numfmt --field=3 --to=si": ["numfmt", "--field=3", f"-d{tab}", "--to=si"],
+        "mawk, H:MM:SS": ["mawk", MAWK_HMS],
+    }
+    for name, argv in list(contenders.items()):
+        if not shutil.which(argv[0]):
+            print(f"({argv[0]} is not installed: left out)", file=sys.stderr)
+            del contenders[name]
+    outputs = {}
+    for name, argv in contenders.items():
+        with open(table, "rb") as f:
+            outputs[name] = subprocess.run(argv, stdin=f, stdout=subprocess.PIPE, check=True).stdout
+    if "mawk, H:MM:SS" in outputs and outputs["mawk, H:MM:SS"] != outputs["hmsconv --filter --field=3"]:
+        sys.exit("mawk wrote other bytes than hmsconv --filter")
+
+    times = {name: [] for name in contenders}
+    for _ in range(rounds):
+        for name, argv in contenders.items():
+            times[name].append(timed(argv, table))
+    median = {name: statistics.median(t) for name, t in times.items()}
+    filtered = median["hmsconv --filter --field=3"]
+    print(f"\n{n:,} lines of three tab-separated fields, {os.path.getsize(table) / 1e6:.1f} MB; "
+          f"medians of {rounds} alternating rounds\n")
+    print("| contender | wall time | × hmsconv --filter |")
+    print("|---|---|---|")
+    for name, t in median.items():
+        print(f"| {name} | {t * 1000:.1f} ms | {t / filtered:.1f} |")
+    per_line = instructions(ours, small) / small_n
+    print(f"\n| instructions per line of the filter (callgrind, {small_n:,} lines) | {per_line:,.0f} |")
+    print("|---|---|")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--conversions", type=int, default=1_000_000)
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--program", default=os.path.join(ROOT, "build", "bin", "hmsconv-cp932"))
+    ap.add_argument("--filter-program", default=os.path.join(ROOT, "build", "bin", "hmsconv"))
+    ap.add_argument("--filter-only", action="store_true", help="only the filter's benchmark")
     ap.add_argument("--check", action="store_true",
                     help="only count the instructions per conversion and hold them to README.md's figure")
     args = ap.parse_args()
@@ -172,6 +228,9 @@ def main():
     work = tempfile.mkdtemp(prefix="hmsconv-bench.")
     try:
         n = args.conversions
+        if args.filter_only:
+            filter_benchmark(os.path.abspath(args.filter_program), n, args.rounds, work)
+            return
         path = lambda name: os.path.join(work, name)
         small_n = min(n, 100_000)
         with open(path("small"), "wb") as f:
@@ -263,6 +322,7 @@ def main():
             print(f"| `{function}` | {count / small_n:,.0f} |")
         print()
         check_instructions(ours_ir)
+        filter_benchmark(os.path.abspath(args.filter_program), n, args.rounds, work)
     finally:
         shutil.rmtree(work)
 

@@ -47,7 +47,8 @@ function(add_variant_program variant program)
   variant_facts(${variant})
   add_conversion_console(${variant})
   if(variant_front STREQUAL "command-line")
-    add_executable(${program} src/hmsconv_main.cpp src/command_line.cpp src/messages.cpp)
+    add_executable(${program} src/hmsconv_main.cpp src/command_line.cpp src/conversion_text.cpp src/filter.cpp
+                src/messages.cpp)
     # Its catalogues are found from where the program lies, as they were
     # installed beside it (see cmake/messages.cmake).
     file(RELATIVE_PATH localedir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})

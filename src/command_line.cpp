@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "console.hpp"
 #include "conversion_console.hpp"
+#include "conversion_text.hpp"
+#include "filter.hpp"
 #include "messages.hpp"
 
 namespace command_line {
@@ -16,7 +19,8 @@ namespace {
 // Each text for people is English here and goes through messages::translated
 // at the moment it is shown.
 constexpr const char* usage = messages::english(
-    "Usage: hmsconv [SECONDS | H:M:S]...\n"
+    "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n"
+    "  or:  hmsconv --filter [--field=N] [--delimiter=C] [--header[=N]] [--invalid=MODE]\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
     "With no argument, shows a menu and reads its answers from standard input:\n"
@@ -26,11 +30,26 @@ constexpr const char* usage = messages::english(
     "Each SECONDS argument is written as H:M:S, and each H:M:S argument as seconds,\n"
     "in turn. Every number is decimal digits alone, from 0 to 2147483647.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and licence and exit\n"
+    "  --plain         write each result alone on its line: SECONDS as H:MM:SS,\n"
+    "                    H:M:S as its total in seconds\n"
+    "  --filter        convert each line of standard input, as --plain writes it\n"
+    "  --field=N       with --filter, convert the Nth field of each line alone and\n"
+    "                    write the rest of the line as it came\n"
+    "  --delimiter=C   fields are separated by each byte C, not by runs of blanks\n"
+    "  --header[=N]    pass the first N lines (1) through as they came\n"
+    "  --invalid=MODE  for a line that holds no conversion: abort (the default)\n"
+    "                    stops before it; fail writes it as it came and ends with\n"
+    "                    status 2; warn writes it as it came; ignore does the same\n"
+    "                    without a message\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and licence and exit\n"
+    "\n"
+    "Examples:\n"
+    "  hmsconv --plain 3661 1:02:03       writes 1:01:01 and 3723\n"
+    "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
     "\n"
     "Exit status: 0 when done; 1 when standard input ended before 0 was chosen;\n"
-    "2 for a wrong argument or when standard output could not be written.\n");
+    "2 for a wrong argument or line, or when standard output could not be written.\n");
 
 constexpr std::string_view version_and_copyright =
     "hmsconv " HMSCONV_VERSION "\n"
@@ -40,180 +59,121 @@ constexpr const char* licence = messages::english(
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
-constexpr std::int32_t max_value = 2147483647;
-
-// What one argument is; the first three are what they say, and wrong
-// arguments say why.
-enum class kind { help, version, end_of_options, count, hms, unknown_option, not_a_conversion, too_large };
+// What one argument is: an option, a conversion, or wrong and why.
+enum class kind {
+    help, version, end_of_options, plain, filter, field, delimiter, header, invalid,
+    conversion, unknown_option, wrong_value, not_a_conversion, too_large
+};
 
 struct argument {
     kind what;
-    std::int32_t hours = 0, minutes = 0, seconds = 0;
+    conversion_text::conversion conversion = {conversion_text::kind::count};
+    filter::options value = {};  // of --field, --delimiter, --header or --invalid
 };
 
-// Decimal digits alone, 0 to 2147483647; leading zeros are allowed.
-kind number(std::string_view digits, std::int32_t& value)
+// Decimal digits alone, held at the largest 64-bit value.
+bool count(std::string_view digits, std::uint64_t& value)
 {
-    if (digits.empty())
-        return kind::not_a_conversion;
-    std::int64_t v = 0;
+    value = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9')
-            return kind::not_a_conversion;
-        // Held just past the limit, so that any length of digits stays in range.
-        v = std::min<std::int64_t>(v * 10 + (c - '0'), std::int64_t{max_value} + 1);
+            return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
     }
-    if (v > max_value)
-        return kind::too_large;
-    value = static_cast<std::int32_t>(v);
-    return kind::count;
+    return !digits.empty();
 }
 
-// A count of seconds, or H:M:S with all three parts.
-argument conversion(std::string_view arg)
+// The option name= with its value, as value_of finds it good, or wrong.
+template <typename Value>
+bool option_with_value(std::string_view arg, std::string_view name, argument& a, kind what, Value value_of)
 {
-    argument a = {kind::count};
-    const std::size_t first = arg.find(':');
-    if (first == std::string_view::npos) {
-        a.what = number(arg, a.seconds);
-        return a;
-    }
-    const std::size_t second = arg.find(':', first + 1);
-    if (second == std::string_view::npos)
-        return {kind::not_a_conversion};
-    const char* const p = arg.data();
-    const std::string_view parts[] = {{p, first}, {p + first + 1, second - first - 1},
-                                      {p + second + 1, arg.size() - second - 1}};
-    std::int32_t* const values[] = {&a.hours, &a.minutes, &a.seconds};
-    a.what = kind::hms;
-    for (int i = 0; i < 3; ++i) {
-        // A part that is no number at all says more than one that is too large.
-        if (const kind k = number(parts[i], *values[i]); k != kind::count && a.what != kind::not_a_conversion)
-            a.what = k;
-    }
-    return a;
+    if (!arg.starts_with(name))
+        return false;
+    a.what = value_of(arg.substr(name.size()), a.value) ? what : kind::wrong_value;
+    return true;
 }
 
 argument parse(std::string_view arg, bool options_ended)
 {
-    if (options_ended || arg.size() < 2 || arg[0] != '-')
-        return conversion(arg);
-    if (arg == "--help")
-        return {kind::help};
-    if (arg == "--version")
-        return {kind::version};
-    if (arg == "--")
-        return {kind::end_of_options};
-    return {kind::unknown_option};
-}
-
-bool is_wrong(kind k) { return k == kind::unknown_option || k == kind::not_a_conversion || k == kind::too_large; }
-
-// A message on standard error, from a printf format in English and
-// arguments that are strings, in one write: messages of programs that share
-// the stream stay whole lines. One too long for its buffer is cut, and still
-// ends its line.
-template <typename... Strings>
-void say(const char* format, Strings... strings)
-{
-    char line[1024];
-    const int n = std::snprintf(line, sizeof line, messages::translated(format), strings...);
-    if (n < 0)
-        return;
-    std::size_t size = static_cast<std::size_t>(n);
-    if (size >= sizeof line) {
-        size = sizeof line - 1;
-        line[size - 1] = '\n';
+    using conversion_text::kind;
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+        const auto c = conversion_text::parse(arg);
+        const bool right = c.what == kind::count || c.what == kind::hms;
+        return {right ? command_line::kind::conversion
+                : c.what == kind::too_large ? command_line::kind::too_large
+                                            : command_line::kind::not_a_conversion,
+                c};
     }
-    console::err.write({line, size});
-}
-
-// How much of an argument a message shows, in bytes.
-constexpr std::size_t most_shown = 64;
-
-// The length of the character that begins s, if it is UTF-8 that a terminal
-// shows as it is: not a control (C0, DEL or C1), not an invalid, overlong or
-// cut sequence; 0 for any other.
-std::size_t printable_length(std::string_view s)
-{
-    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = byte(0);
-    if (b < 0x80)
-        return b >= 0x20 && b != 0x7F ? 1 : 0;
-    // The length the lead byte announces, and the range of the byte after it,
-    // which rules out overlong forms, surrogates and code points past U+10FFFF.
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF)
-        length = 2, low = b == 0xC2 ? 0xA0 : 0x80;  // U+0080 to U+009F are C1 controls
-    else if (b >= 0xE0 && b <= 0xEF)
-        length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-    else if (b >= 0xF0 && b <= 0xF4)
-        length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
-    else
-        return 0;
-    if (s.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    return length;
-}
-
-// arg in single quotes as a message shows it: it can neither end the line
-// nor reach the terminal as a control. Controls and bytes that are no UTF-8
-// character are written as C escapes (\n, \t, \r, \xHH), a backslash or a
-// quote with a backslash before it; past most_shown bytes it is cut, and
-// "..." after the closing quote says so.
-struct quoted {
-    explicit quoted(std::string_view arg)
-    {
-        char* p = text;
-        *p++ = '\'';
-        std::size_t i = 0;
-        while (i < arg.size()) {
-            const std::string_view rest = arg.substr(i);
-            const std::size_t length = printable_length(rest);
-            if (i + std::max<std::size_t>(length, 1) > most_shown)
-                break;
-            if (length > 0 && rest[0] != '\\' && rest[0] != '\'') {
-                p = std::copy_n(rest.data(), length, p);
-                i += length;
-                continue;
-            }
-            const unsigned char b = static_cast<unsigned char>(rest[0]);
-            *p++ = '\\';
-            if (b == '\\' || b == '\'')
-                *p++ = static_cast<char>(b);
-            else if (b == '\n' || b == '\t' || b == '\r')
-                *p++ = b == '\n' ? 'n' : b == '\t' ? 't' : 'r';
-            else {
-                *p++ = 'x';
-                *p++ = "0123456789abcdef"[b >> 4];
-                *p++ = "0123456789abcdef"[b & 15];
-            }
-            ++i;
-        }
-        *p++ = '\'';
-        if (i < arg.size())
-            p = std::copy_n("...", 3, p);
-        *p = '\0';
+    for (const auto& [name, what] : {std::pair{"--help", command_line::kind::help},
+                                     {"--version", command_line::kind::version},
+                                     {"--", command_line::kind::end_of_options},
+                                     {"--plain", command_line::kind::plain},
+                                     {"--filter", command_line::kind::filter},
+                                     {"--header", command_line::kind::header}}) {
+        if (arg == name)
+            return {what, {}, {.header = 1}};
     }
-    // Quotes, each byte shown as at most four, and the mark of a cut.
-    char text[2 + 4 * most_shown + 3 + 1];
-};
+    argument a = {command_line::kind::unknown_option};
+    option_with_value(arg, "--field=", a, command_line::kind::field, [](std::string_view v, filter::options& o) {
+        return count(v, o.field) && o.field > 0;
+    }) || option_with_value(arg, "--delimiter=", a, command_line::kind::delimiter,
+                            [](std::string_view v, filter::options& o) {
+                                o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
+                                return v.size() == 1;
+                            }) ||
+        option_with_value(arg, "--header=", a, command_line::kind::header,
+                          [](std::string_view v, filter::options& o) { return count(v, o.header); }) ||
+        option_with_value(arg, "--invalid=", a, command_line::kind::invalid,
+                          [](std::string_view v, filter::options& o) {
+                              using filter::on_invalid;
+                              for (const auto& [name, mode] :
+                                   {std::pair{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
+                                    {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}}) {
+                                  if (v == name)
+                                      o.invalid = mode;
+                              }
+                              return v == "abort" || v == "fail" || v == "warn" || v == "ignore";
+                          });
+    return a;
+}
 
+bool is_wrong(kind k)
+{
+    return k == kind::unknown_option || k == kind::wrong_value || k == kind::not_a_conversion ||
+           k == kind::too_large;
+}
+bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter || k == kind::header || k == kind::invalid; }
+
+// Says what is wrong with the argument, in the one line that ends
+// "; see NAME --help", and gives the status of a usage error.
 int complain(std::string_view arg, kind why)
 {
-    const char* const name = console::program_name();
     using messages::english;
+    const char* const name = console::program_name();
+    const messages::quoted shown(arg);
+    const char* format = english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
     // TRANSLATORS: the first and last %s are the program's name, the second
     // the argument, quoted already.
-    const char* const format =
-        why == kind::unknown_option ? english("%s: unknown option %s; see %s --help\n")
-        : why == kind::too_large    ? english("%s: %s holds a number larger than 2147483647; see %s --help\n")
-                                    : english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
-    say(format, name, quoted(arg).text, name);
+    if (why == kind::unknown_option)
+        format = english("%s: unknown option %s; see %s --help\n");
+    else if (why == kind::too_large)
+        format = english("%s: %s holds a number larger than 2147483647; see %s --help\n");
+    else if (why == kind::wrong_value && arg.starts_with("--field="))
+        format = english("%s: %s: the field is a number from 1; see %s --help\n");
+    else if (why == kind::wrong_value && arg.starts_with("--delimiter="))
+        format = english("%s: %s: the delimiter is one byte; see %s --help\n");
+    else if (why == kind::wrong_value && arg.starts_with("--header="))
+        format = english("%s: %s: the header is a count of lines; see %s --help\n");
+    else if (why == kind::wrong_value)
+        format = english("%s: %s: the mode is abort, fail, warn or ignore; see %s --help\n");
+    else if (is_filter_option(why))
+        format = english("%s: %s is an option of --filter; see %s --help\n");
+    else if (why == kind::conversion)
+        format = english("%s: with --filter the conversions come from standard input, not %s; see %s --help\n");
+    else if (why == kind::plain)
+        format = english("%s: %s needs a conversion to make; see %s --help\n");
+    messages::say(format, name, shown.text, name);
     return 2;
 }
 
@@ -241,23 +201,43 @@ int run_menu()
 {
     const int status = conversion_console::run_menu();
     if (const int error = console::in.error())
-        say("%s: cannot read standard input: %s\n", console::program_name(), std::strerror(error));
+        messages::say("%s: cannot read standard input: %s\n", console::program_name(), std::strerror(error));
     return status;
 }
 
 int run(int argc, char** argv)
 {
     // Every argument is checked before any is acted on: with one wrong
-    // argument, nothing is converted. The first of --help and --version wins.
-    const char* wrong = nullptr;
-    kind why = kind::count, asked = kind::count;
+    // argument, nothing is converted. The first of --help and --version wins;
+    // of the filter's options, the last of each kind.
+    const char *wrong = nullptr, *plain = nullptr, *filter_option = nullptr, *conversion = nullptr;
+    kind why = kind::conversion, asked = kind::conversion, first_filter_option = kind::conversion;
+    bool filtering = false;
+    filter::options o;
     each_argument(argc, argv, [&](const char* arg, const argument& a) {
         if (is_wrong(a.what) && !wrong) {
             wrong = arg;
             why = a.what;
         }
-        if ((a.what == kind::help || a.what == kind::version) && asked == kind::count)
+        if ((a.what == kind::help || a.what == kind::version) && asked == kind::conversion)
             asked = a.what;
+        if (a.what == kind::conversion && !conversion)
+            conversion = arg;
+        if (a.what == kind::plain)
+            plain = arg;
+        filtering = filtering || a.what == kind::filter;
+        if (is_filter_option(a.what) && !filter_option) {
+            filter_option = arg;
+            first_filter_option = a.what;
+        }
+        if (a.what == kind::field)
+            o.field = a.value.field;
+        else if (a.what == kind::delimiter)
+            o.delimiter = a.value.delimiter;
+        else if (a.what == kind::header)
+            o.header = a.value.header;
+        else if (a.what == kind::invalid)
+            o.invalid = a.value.invalid;
     });
     if (wrong)
         return complain(wrong, why);
@@ -267,13 +247,28 @@ int run(int argc, char** argv)
         console::out.write(version_and_copyright);
         console::out.write(messages::translated(licence));
     }
-    if (asked != kind::count)
+    if (asked != kind::conversion)
         return 0;
-    each_argument(argc, argv, [](const char*, const argument& a) {
-        if (a.what == kind::count)
-            conversion_console::write_hms_of(a.seconds);
-        else if (a.what == kind::hms)
-            conversion_console::write_total_of(a.hours, a.minutes, a.seconds);
+    if (filter_option && !filtering)
+        return complain(filter_option, first_filter_option);
+    if (filtering && conversion)
+        return complain(conversion, kind::conversion);
+    if (filtering)
+        return filter::run(o);
+    if (plain && !conversion)
+        return complain(plain, kind::plain);
+    each_argument(argc, argv, [plain](const char*, const argument& a) {
+        if (a.what != kind::conversion)
+            return;
+        if (plain) {
+            conversion_text::put_plain(a.conversion);
+            console::out.put('\n');
+            console::out.shown();
+        } else if (a.conversion.what == conversion_text::kind::count) {
+            conversion_console::write_hms_of(a.conversion.seconds);
+        } else {
+            conversion_console::write_total_of(a.conversion.hours, a.conversion.minutes, a.conversion.seconds);
+        }
     });
     return 0;
 }

@@ -33,13 +33,15 @@ protected:
 enum class line_end { crlf, lf };
 
 // A program text, made at compile time: each LF already written as the line
-// end, and holes for integers, where "%d" takes the places the number needs
-// and "%2d" at least two, with a space on the left. No other width is made.
+// end, and holes for integers, where "%d" takes the places the number needs,
+// "%2d" at least two with a space on the left and "%02d" at least two with a
+// 0 on the left. No other width is made.
 struct text {
     static constexpr std::size_t capacity = 128, max_holes = 8;
     struct hole {
         std::size_t at;
         int width;
+        bool zero_padded;
     };
 
     template <std::size_t N>
@@ -48,11 +50,13 @@ struct text {
         for (std::size_t i = 0; i + 1 < N; ++i) {
             if (s[i] == '%') {
                 int width = 1;
+                const bool zero_padded = s[i + 1] == '0';
+                i += zero_padded;
                 if (s[i + 1] == '2')
                     width = s[++i] - '0';
-                if (s[++i] != 'd' || holes_size == max_holes)
+                if (s[++i] != 'd' || holes_size == max_holes || (zero_padded && width != 2))
                     not_a_text_of_ours();
-                holes[holes_size++] = {size, width};
+                holes[holes_size++] = {size, width, zero_padded};
                 continue;
             }
             if (s[i] == '\n' && end == line_end::crlf)
@@ -99,7 +103,9 @@ consteval std::array<char, 200> pairs_of_digits(char leading_zero)
 
 // Holds output until its buffer is full, input is awaited or flush is called;
 // on a terminal, shows every print at once. The first failed write goes to
-// the failure handler; output after it is dropped.
+// the failure handler; output after it is dropped. Output after hold() is
+// kept back from every flush but the one that makes room in a full buffer,
+// until release() lets it go or drop_held() takes it back.
 class writer {
 public:
     using failure_handler = void (*)(int error);
@@ -116,22 +122,93 @@ public:
     template <text t, std::integral... I>
     void print(I... values)
     {
+        put<t>(values...);
+        if (show_each_print_)
+            flush();
+    }
+
+    // The same, as part of a print that is not yet whole: shown on a
+    // terminal only by the next print, write or shown().
+    template <text t, std::integral... I>
+    void put(I... values)
+    {
         static_assert(sizeof...(I) == t.holes_size, "one value for each hole");
         char* p = room(t.size + sizeof...(I) * most_places);
         [&]<std::size_t... i>(std::index_sequence<i...>) {
             ((p = copy(p, t.bytes + t.run_from(i), t.run_to(i) - t.run_from(i)),
-              p = put_number(p, static_cast<std::int64_t>(values), t.holes[i].width)),
+              p = put_number(p, static_cast<std::int64_t>(values), t.holes[i].width, t.holes[i].zero_padded)),
              ...);
         }(std::make_index_sequence<sizeof...(I)>());
         constexpr std::size_t last = t.holes_size;
         p = copy(p, t.bytes + t.run_from(last), t.run_to(last) - t.run_from(last));
         used_ = static_cast<std::size_t>(p - buf_);
+    }
+
+    // Writes bytes as they are, with no line end made of their LFs.
+    void write(std::string_view bytes)
+    {
+        put(bytes);
         if (show_each_print_)
             flush();
     }
 
-    // Writes bytes as they are, with no line end made of their LFs.
-    void write(std::string_view bytes);
+    // The same, as part of a print that is not yet whole.
+    void put(std::string_view bytes)
+    {
+        if (bytes.size() <= buffer_size - used_) {
+            std::memcpy(buf_ + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        } else {
+            put_long(bytes);
+        }
+    }
+    // The same, for bytes after which sixteen can be read: the few bytes
+    // most puts are go in one copy of sixteen, of a size known to the
+    // compiler, the bytes after them written over.
+    void put_from_buffer(std::string_view bytes)
+    {
+        if (bytes.size() <= 16 && buffer_size - used_ >= 16) {
+            std::memcpy(buf_ + used_, bytes.data(), 16);
+            used_ += bytes.size();
+        } else {
+            put(bytes);
+        }
+    }
+    void put(char byte)
+    {
+        *room(1) = byte;
+        ++used_;
+    }
+
+    // At most size bytes made in place, as part of a print: make(p) writes
+    // them from p and returns where they end.
+    template <typename Make>
+    void put_made(std::size_t size, Make make)
+    {
+        used_ = static_cast<std::size_t>(make(room(size)) - buf_);
+    }
+    // For make: v in decimal, in the places it needs (at most ten), eight
+    // bytes after them written over; v from 0 to 99 in two places, a 0
+    // before a single digit.
+    static char* put_unsigned(char* p, std::uint32_t v);
+    static char* put_two_digits(char* p, std::uint32_t v) { return copy(p, &digit_pairs[2 * v], 2); }
+
+    // The print made of the puts before is whole: a terminal shows it now.
+    void shown()
+    {
+        if (show_each_print_)
+            flush();
+    }
+
+    void hold() { held_from_ = used_; }
+    void release() { held_from_ = not_held; }
+    // Takes back what was put since hold(), where no flush has had to write it.
+    void drop_held()
+    {
+        if (held_from_ != not_held)
+            used_ = held_from_;
+        release();
+    }
 
     void flush();
     // Flushes and closes the device, a failing close counting as a failed
@@ -141,17 +218,20 @@ public:
     int error() const { return error_; }
 
 private:
-    // The most places a number takes: twenty for any 64-bit value, which
-    // also covers the block in which a 32-bit one is copied.
-    static constexpr std::size_t most_places = 20, block = 16;
+    // The most places a number takes: twenty for any 64-bit value.
+    static constexpr std::size_t most_places = 20;
 
-    // Where size bytes can be written, after flushing if they do not fit.
+    // Where size bytes can be written, after making room if they do not fit.
     char* room(std::size_t size)
     {
         if (size > buffer_size - used_)
-            flush();
+            make_room(size);
         return buf_ + used_;
     }
+    // Flushes what is not held; where the held output fills the buffer, that too.
+    void make_room(std::size_t size);
+    void put_long(std::string_view bytes);
+    void write_out(std::size_t size);
     static char* copy(char* p, const char* bytes, std::size_t size)
     {
         std::memcpy(p, bytes, size);
@@ -160,7 +240,7 @@ private:
     // Minutes and seconds, the most common numbers of all, take their places
     // from a table; the rest are written digit by digit, in more places than
     // any width.
-    char* put_number(char* p, std::int64_t value, int width)
+    char* put_number(char* p, std::int64_t value, int width, bool zero_padded)
     {
         if (value < 0 || value >= 100)
             return put_digits(p, value);
@@ -168,7 +248,7 @@ private:
             *p = static_cast<char>('0' + value);
             return p + 1;
         }
-        return copy(p, &padded_pairs[2 * static_cast<std::size_t>(value)], 2);
+        return copy(p, &(zero_padded ? digit_pairs : padded_pairs)[2 * static_cast<std::size_t>(value)], 2);
     }
     char* put_digits(char* p, std::int64_t value);
 
@@ -181,9 +261,9 @@ private:
     failure_handler on_failure_;
     int error_ = 0;
     std::size_t used_ = 0;  // at most buffer_size
+    static constexpr std::size_t not_held = static_cast<std::size_t>(-1);
+    std::size_t held_from_ = not_held;  // at most used_, where held
     char buf_[buffer_size];
-    // A 32-bit number is made here from the right, and copied as one block.
-    char digits_[2 * block] = {};
 };
 
 constexpr int end_of_input = -1;
@@ -225,6 +305,30 @@ public:
         return end_of_input;
     }
 
+    // The same, each byte taken also put to out.
+    template <typename Take>
+    int copy_while(writer& out, Take take)
+    {
+        do {
+            const char* const from = buf_ + pos_;
+            const char* p = from;
+            while (take(*p))
+                ++p;
+            out.put(std::string_view(from, static_cast<std::size_t>(p - from)));
+            pos_ = static_cast<std::size_t>(p - buf_);
+            if (pos_ < end_)
+                return static_cast<unsigned char>(*p);
+        } while (refill());
+        return end_of_input;
+    }
+
+    // The bytes in the buffer not yet consumed, for a caller that takes
+    // them whole, and consume(n) to take the first n of them. Sixteen bytes
+    // can be read from any of them (words::find_byte, eight at a time, and
+    // writer::put_from_buffer).
+    std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
+    void consume(std::size_t n) { pos_ += n; }
+
     // Takes white space and a number of at most 18 digits, with its sign,
     // that lie whole in the buffer before another byte, in one pass; false,
     // taking nothing, for any other.
@@ -264,8 +368,9 @@ private:
     std::uint64_t before_ = 0;  // bytes in the buffers before this one
     std::size_t pos_ = 0, end_ = 0;
     // The bytes read, then a NUL: a scan need not test for the end of the
-    // bytes until it meets a byte it does not take.
-    char buf_[buffer_size + 1] = {};
+    // bytes until it meets a byte it does not take. Then fifteen bytes more,
+    // so that sixteen can be read from any byte read.
+    char buf_[buffer_size + 16] = {};
 };
 
 enum class scan { ok, mismatch, end };

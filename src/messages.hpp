@@ -1,6 +1,9 @@
-// The messages of hmsconv in its user's language: English in the source,
+// The messages of hmsconv, in its user's language: English in the source,
 // each other language a catalogue of its own (po/LANG.po).
 #pragma once
+
+#include <cstddef>
+#include <string_view>
 
 namespace messages {
 
@@ -16,5 +19,25 @@ const char* translated(const char* english);
 // Marks a text that is translated where it is shown, not where it is
 // written, for the catalogues' template.
 constexpr const char* english(const char* text) { return text; }
+
+// A message on standard error, from a printf format in English, translated,
+// and arguments that are strings, in one write: messages of programs that
+// share the stream stay whole lines. One too long for its buffer is cut,
+// and still ends its line.
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// How much of a text a message shows, in bytes.
+constexpr std::size_t most_shown = 64;
+
+// text in single quotes as a message shows it: it can neither end the line
+// nor reach the terminal as a control. Controls and bytes that are no UTF-8
+// character are written as C escapes (\n, \t, \r, \xHH), a backslash or a
+// quote with a backslash before it; past most_shown bytes, or where cut says
+// that there is more, it is cut, and "..." after the closing quote says so.
+struct quoted {
+    explicit quoted(std::string_view text, bool cut = false);
+    // Quotes, each byte shown as at most four, and the mark of a cut.
+    char text[2 + 4 * most_shown + 3 + 1];
+};
 
 }  // namespace messages

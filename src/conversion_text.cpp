@@ -1,0 +1,87 @@
+#include "conversion_text.hpp"
+
+#include <algorithm>
+
+#include "console.hpp"
+#include "words.hpp"
+
+namespace conversion_text {
+namespace {
+
+constexpr std::int32_t max_value = 2147483647;
+
+kind number(std::string_view digits, std::int32_t& value)
+{
+    if (digits.empty())
+        return kind::not_a_conversion;
+    std::int64_t v = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return kind::not_a_conversion;
+        // Held just past the limit, so that any length of digits stays in range.
+        v = std::min<std::int64_t>(v * 10 + (c - '0'), std::int64_t{max_value} + 1);
+    }
+    if (v > max_value)
+        return kind::too_large;
+    value = static_cast<std::int32_t>(v);
+    return kind::count;
+}
+
+}  // namespace
+
+conversion parse(std::string_view text)
+{
+    conversion c = {kind::count};
+    const std::size_t first = text.find(':');
+    if (first == std::string_view::npos) {
+        c.what = number(text, c.seconds);
+        return c;
+    }
+    const std::size_t second = text.find(':', first + 1);
+    if (second == std::string_view::npos)
+        return {kind::not_a_conversion};
+    const char* const p = text.data();
+    const std::string_view parts[] = {{p, first}, {p + first + 1, second - first - 1},
+                                      {p + second + 1, text.size() - second - 1}};
+    std::int32_t* const values[] = {&c.hours, &c.minutes, &c.seconds};
+    c.what = kind::hms;
+    for (int i = 0; i < 3; ++i) {
+        // A part that is no number at all says more than one that is too large.
+        if (const kind k = number(parts[i], *values[i]); k != kind::count && c.what != kind::not_a_conversion)
+            c.what = k;
+    }
+    return c;
+}
+
+conversion parse_buffered(std::string_view text)
+{
+    // Eight digits or fewer, the most common count, which cannot pass the limit.
+    if (std::uint32_t value; !text.empty() && text.size() <= 8 &&
+                             words::eight_digits(text.data(), static_cast<int>(text.size()), value))
+        return {kind::count, 0, 0, static_cast<std::int32_t>(value)};
+    return parse(text);
+}
+
+void put_plain(const conversion& c)
+{
+    using console::line_end;
+    using console::text;
+    if (c.what == kind::count) {
+        // Unsigned, the divisions by constants are a multiplication each.
+        const auto count = static_cast<std::uint32_t>(c.seconds);
+        // The hours take at most six places, and eight are written over.
+        console::out.put_made(sizeof "596523__:14:07", [count](char* p) {
+            using console::writer;
+            p = writer::put_unsigned(p, count / 3600);
+            *p++ = ':';
+            p = writer::put_two_digits(p, count / 60 % 60);
+            *p++ = ':';
+            return writer::put_two_digits(p, count % 60);
+        });
+    } else {
+        static constexpr text total = {"%d", line_end::lf};
+        console::out.put<total>(std::int64_t{c.hours} * 3600 + std::int64_t{c.minutes} * 60 + c.seconds);
+    }
+}
+
+}  // namespace conversion_text

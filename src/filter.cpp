@@ -1,0 +1,284 @@
+#include "filter.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "console.hpp"
+#include "conversion_text.hpp"
+#include "messages.hpp"
+#include "words.hpp"
+
+namespace filter {
+namespace {
+
+using console::end_of_input;
+using console::in;
+using console::out;
+using conversion_text::kind;
+
+// A field longer than this is taken for no conversion: a count or H:M:S is at
+// most 32 bytes but for leading zeros. It is what memory a field is given, so
+// that a wrong one can be written back as it came.
+constexpr std::size_t longest_field = 4096;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+enum class outcome { done, failed, stopped };
+
+class line_filter {
+public:
+    explicit line_filter(const options& o) : o_(o) {}
+
+    int run()
+    {
+        bool failed = false;
+        std::uint64_t line = 1;
+        for (; line <= o_.header && in.peek() != end_of_input; ++line)
+            copy_rest_of_line();
+        for (; in.peek() != end_of_input; ++line) {
+            // Each line that lies whole in the buffer, in place; then one
+            // that does not, as it comes.
+            outcome r;
+            while (filter_buffered_line(line, r)) {
+                if (r == outcome::stopped)
+                    return 2;
+                failed = failed || r == outcome::failed;
+                out.shown();
+                ++line;
+            }
+            if (in.peek() == end_of_input)
+                break;
+            // Where a wrong line stops the run, no part of it is written.
+            if (o_.invalid == on_invalid::abort)
+                out.hold();
+            r = filter_streamed_line(line);
+            if (r == outcome::stopped) {
+                out.drop_held();
+                return 2;
+            }
+            out.release();
+            out.shown();
+            failed = failed || r == outcome::failed;
+        }
+        if (const int error = in.error()) {
+            messages::say("%s: cannot read standard input: %s\n", console::program_name(), std::strerror(error));
+            return 2;
+        }
+        return failed ? 2 : 0;
+    }
+
+private:
+    // Whether c ends the field being converted.
+    bool ends_field(int c) const
+    {
+        if (c == '\n')
+            return true;
+        if (o_.field == 0)
+            return false;
+        return o_.delimiter < 0 ? is_blank(static_cast<char>(c)) : c == o_.delimiter;
+    }
+
+    // Copies the line's bytes up to the first for which ends says yes, left
+    // unread, or to the end of input; returns that byte or end_of_input. A
+    // NUL in the line is copied like any other byte.
+    template <typename Ends>
+    static int copy_until(Ends ends)
+    {
+        int c;
+        while ((c = in.copy_while(out, [&ends](char b) { return b != '\0' && !ends(b); })) == '\0') {
+            out.put('\0');
+            in.skip();
+        }
+        return c;
+    }
+
+    static void copy_rest_of_line()
+    {
+        if (copy_until([](char b) { return b == '\n'; }) == '\n') {
+            out.put('\n');
+            in.skip();
+        }
+    }
+
+    // Copies the line up to where field o_.field begins; false where the line
+    // ends first. Blanks before a field are not part of it, as in numfmt.
+    bool reach_field() const
+    {
+        const auto newline = [](char b) { return b == '\n'; };
+        if (o_.delimiter >= 0) {
+            const char delimiter = static_cast<char>(o_.delimiter);
+            for (std::uint64_t k = 1; k < o_.field; ++k) {
+                if (copy_until([delimiter](char b) { return b == delimiter || b == '\n'; }) != o_.delimiter)
+                    return false;
+                out.put(delimiter);
+                in.skip();
+            }
+            return true;
+        }
+        for (std::uint64_t k = 1;; ++k) {
+            const int c = copy_until([](char b) { return !is_blank(b); });
+            if (c == end_of_input || newline(static_cast<char>(c)))
+                return false;
+            if (k == o_.field)
+                return true;
+            if (const int e = copy_until([](char b) { return is_blank(b) || b == '\n'; }); e != ' ' && e != '\t')
+                return false;
+        }
+    }
+
+    // The line most often met: whole in the buffer, LF and all, so that it is
+    // taken in place, each run of it written in one copy, and written only
+    // once its conversion is made. False, taking nothing, for any other.
+    bool filter_buffered_line(std::uint64_t line, outcome& result)
+    {
+        const std::string_view buffered = in.buffered();
+        const char* const start = buffered.data();
+        const auto* const newline = static_cast<const char*>(std::memchr(start, '\n', buffered.size()));
+        if (!newline)
+            return false;
+        const char* from = start;
+        const char* to = newline;
+        bool found = true;
+        if (o_.field > 0 && o_.delimiter >= 0) {
+            // Fields are short: eight bytes a step find their ends sooner
+            // than memchr, made for long runs.
+            const char delimiter = static_cast<char>(o_.delimiter);
+            for (std::uint64_t k = 1; k < o_.field && found; ++k) {
+                from = words::find_byte(from, newline, delimiter);
+                found = from < newline;
+                from += found;
+            }
+            to = words::find_byte(from, newline, delimiter);
+        } else if (o_.field > 0) {
+            const char* p = start;
+            for (std::uint64_t k = 1;; ++k) {
+                while (p < newline && is_blank(*p))
+                    ++p;
+                from = p;
+                while (p < newline && !is_blank(*p))
+                    ++p;
+                if (k == o_.field || p == newline)
+                    break;
+            }
+            to = p;
+            found = from < to;
+        }
+        // A CR before the LF belongs to the line's end, not to the field.
+        to -= found && to == newline && to > from && to[-1] == '\r';
+        // Blanks and then CR LF are no field either.
+        found = found && (to > from || o_.field == 0 || o_.delimiter >= 0);
+        const std::string_view whole(start, static_cast<std::size_t>(newline + 1 - start));
+        const std::size_t at = static_cast<std::size_t>(from - start), size = static_cast<std::size_t>(to - from);
+        result = outcome::done;
+        if (!found) {
+            out.put(whole);
+        } else if (!convert(line, whole.substr(at, size), size > longest_field, result)) {
+            if (result == outcome::stopped)
+                return true;
+            out.put(whole);
+        } else {
+            out.put_from_buffer(whole.substr(0, at));
+            conversion_text::put_plain(conversion_);
+            out.put_from_buffer(whole.substr(at + size));
+        }
+        in.consume(whole.size());
+        return true;
+    }
+
+    // Whether field is a conversion, then left in conversion_; where it is
+    // not, says so as the mode asks and sets result.
+    bool convert(std::uint64_t line, std::string_view field, bool too_long, outcome& result)
+    {
+        conversion_ = too_long ? conversion_text::conversion{kind::not_a_conversion}
+                               : conversion_text::parse_buffered(field);
+        if (conversion_.what == kind::count || conversion_.what == kind::hms)
+            return true;
+        if (o_.invalid != on_invalid::ignore)
+            complain(line, field.substr(0, messages::most_shown + 1), too_long, conversion_.what);
+        result = o_.invalid == on_invalid::abort  ? outcome::stopped
+                 : o_.invalid == on_invalid::fail ? outcome::failed
+                                                  : outcome::done;
+        return false;
+    }
+
+    // Any line, taken as it comes, in pieces where it crosses the end of the
+    // buffer, so that no line is too long for the memory the filter has.
+    outcome filter_streamed_line(std::uint64_t line)
+    {
+        if (o_.field > 0 && !reach_field()) {
+            copy_rest_of_line();
+            return outcome::done;
+        }
+        // The field, kept whole up to longest_field bytes.
+        std::size_t n = 0;
+        int c;
+        while ((c = in.take_while([this, &n](char b) {
+                    if (b == '\0' || ends_field(static_cast<unsigned char>(b)) || n == longest_field)
+                        return false;
+                    field_[n++] = b;
+                    return true;
+                })) == '\0' &&
+               n < longest_field) {
+            field_[n++] = '\0';
+            in.skip();
+        }
+        const bool too_long = c != end_of_input && !ends_field(c);
+        // A CR before the LF belongs to the line's end, not to the field.
+        const bool cr = !too_long && c == '\n' && n > 0 && field_[n - 1] == '\r';
+        n -= cr;
+        const std::string_view field(field_, n);
+        outcome result = outcome::done;
+        if (o_.field > 0 && o_.delimiter < 0 && n == 0) {
+            // Blanks, then the end of the line: there is no such field.
+        } else if (convert(line, field, too_long, result)) {
+            conversion_text::put_plain(conversion_);
+        } else {
+            if (result == outcome::stopped)
+                return result;
+            out.put(field);
+            if (too_long)
+                copy_until([this](char b) { return ends_field(static_cast<unsigned char>(b)); });
+        }
+        if (cr)
+            out.put('\r');
+        copy_rest_of_line();
+        return result;
+    }
+
+    void complain(std::uint64_t line, std::string_view field, bool cut, kind why) const
+    {
+        using messages::english;
+        char line_number[24] = {}, field_number[24] = {};
+        std::to_chars(line_number, line_number + sizeof line_number - 1, line);
+        std::to_chars(field_number, field_number + sizeof field_number - 1, o_.field);
+        const char* const name = console::program_name();
+        const messages::quoted shown(field, cut);
+        // TRANSLATORS: the program's name, the line's number, (the field's
+        // number,) then the field as it came, quoted already.
+        if (o_.field == 0 && why == kind::too_large)
+            messages::say(english("%s: line %s: %s holds a number larger than 2147483647\n"), name, line_number,
+                          shown.text);
+        else if (o_.field == 0)
+            messages::say(english("%s: line %s: %s is not a count of seconds or H:M:S\n"), name, line_number,
+                          shown.text);
+        else if (why == kind::too_large)
+            messages::say(english("%s: line %s, field %s: %s holds a number larger than 2147483647\n"), name,
+                          line_number, field_number, shown.text);
+        else
+            messages::say(english("%s: line %s, field %s: %s is not a count of seconds or H:M:S\n"), name,
+                          line_number, field_number, shown.text);
+    }
+
+    const options& o_;
+    conversion_text::conversion conversion_ = {kind::not_a_conversion};
+    char field_[longest_field + 8] = {};  // eight bytes readable after the field
+};
+
+}  // namespace
+
+int run(const options& o) { return line_filter(o).run(); }
+
+}  // namespace filter

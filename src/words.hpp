@@ -1,0 +1,84 @@
+// Bytes eight at a time, in a 64-bit word: plain C++ for any 64-bit machine
+// (on a 32-bit one, the compiler makes each word of two), no CPU extension.
+// A word's first byte is its lowest, as the machines we build for load it.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace words {
+
+constexpr std::uint64_t each_byte(unsigned char b) { return 0x0101010101010101 * b; }
+
+static_assert(std::endian::native == std::endian::little,
+              "a word's first byte must be its lowest: on this machine, swap the bytes in load");
+
+// The eight bytes from p; all eight must be readable.
+inline std::uint64_t load(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The high bit of each byte of w that is 0; exact for the lowest such byte
+// (a byte above it may be marked wrongly, by a borrow that the lowest one
+// started), which is all that first_marked reads.
+constexpr std::uint64_t zero_bytes(std::uint64_t w) { return (w - each_byte(1)) & ~w & each_byte(0x80); }
+
+// Which byte of the word the lowest mark is in; marks must not be 0.
+constexpr int first_marked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
+
+// The first byte c at or after p and before end, or end. The eight bytes
+// from any point before end must be readable: a buffer searched this way has
+// seven bytes to spare after end.
+inline const char* find_byte(const char* p, const char* end, char c)
+{
+    for (; p < end; p += 8) {
+        if (const std::uint64_t marks = zero_bytes(load(p) ^ each_byte(static_cast<unsigned char>(c)))) {
+            const char* const found = p + first_marked(marks);
+            return found < end ? found : end;
+        }
+    }
+    return end;
+}
+
+// The value of the n decimal digits at p (1 <= n <= 8), all eight bytes from
+// p readable; false where one of the n is not a digit. The digits are moved
+// to the top of the word behind '0's, which change no value, and then
+// joined in three steps, each making numbers of twice the digits from pairs.
+inline bool eight_digits(const char* p, int n, std::uint32_t& value)
+{
+    const int filler = 8 - n;
+    const std::uint64_t zeros_below = each_byte('0') & ((std::uint64_t{1} << (8 * filler)) - 1);
+    const std::uint64_t w = load(p) << (8 * filler) | zeros_below;
+    // Every byte '0'..'9': 0x30 in the high half, and no carry out of the
+    // low half when 6 is added.
+    if ((w & each_byte(0xF0)) != each_byte(0x30) || ((w + each_byte(0x06)) & each_byte(0xF0)) != each_byte(0x30))
+        return false;
+    std::uint64_t d = w - each_byte('0');
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;      // 2-digit numbers in alternate bytes
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;    // 4-digit numbers in alternate 16-bit halves
+    value = static_cast<std::uint32_t>(d * 10000 + (d >> 32));  // the 8-digit number, in the low half
+    return true;
+}
+
+// v (below 100000000) as eight decimal digits, 0s before it, the first digit
+// in the lowest byte, made in three steps that each split every number of a
+// lane in two: 4-digit halves in 32-bit lanes, 2-digit ones in 16-bit lanes,
+// digits in bytes. Each split divides by a multiplication and a shift that
+// is exact for every value its lane can hold (x * 5243 >> 19 is x / 100 for
+// x below 10000, x * 103 >> 10 is x / 10 for x below 100), and no product
+// reaches the next lane.
+constexpr std::uint64_t eight_digit_text(std::uint32_t v)
+{
+    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
+    const std::uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007F;
+    x = hundreds | (x - hundreds * 100) << 16;
+    const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;
+    x = tens | (x - tens * 10) << 8;
+    return x | each_byte('0');
+}
+
+}  // namespace words
