@@ -20,7 +20,7 @@ namespace {
 // at the moment it is shown.
 constexpr const char* usage = messages::english(
     "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n"
-    "  or:  hmsconv --filter [--field=N] [--delimiter=C] [--header[=N]] [--invalid=MODE]\n"
+    "  or:  hmsconv --filter [OPTION]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
     "With no argument, shows a menu and reads its answers from standard input:\n"

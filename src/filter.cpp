@@ -160,8 +160,12 @@ private:
                 from = p;
                 while (p < newline && !is_blank(*p))
                     ++p;
-                if (k == o_.field || p == newline)
+                if (k == o_.field)
                     break;
+                if (p == newline) {
+                    from = p;  // the line ends before the field
+                    break;
+                }
             }
             to = p;
             found = from < to;

@@ -412,6 +412,11 @@ TEST(ProcessCommandLine, ConvertsItsArguments)
          "2147483647秒は、\n596523:14: 7\n2147483647:2147483647:2147483647は\n7861937631667秒\n"},
         {{"1:75:100", "596524:0:0"}, "1:75:100は\n8200秒\n596524: 0: 0は\n2147486400秒\n"},
         {{"--", "59"}, "59秒は、\n0: 0:59\n"},
+        // --plain: each result alone, H:MM:SS with the hours as long as they need.
+        {{"--plain", "3661", "1:02:03", "86400", "59", "0", "00061"}, "1:01:01\n3723\n24:00:00\n0:00:59\n0:00:00\n0:01:01\n"},
+        {{"2147483647", "--plain", "2147483647:2147483647:2147483647", "359999", "360000"},
+         "596523:14:07\n7861937631667\n99:59:59\n100:00:00\n"},
+        {{"--plain", "--", "1:75:100"}, "8200\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -452,8 +457,11 @@ TEST(ProcessCommandLine, HelpAndVersion)
         std::string first_lines;
         const char* holds;
     } cases[] = {
-        {{"--help"}, english, "Usage: hmsconv [SECONDS | H:M:S]...\n", "Exit status"},
-        {{"--help"}, japanese, "使用法: hmsconv [SECONDS | H:M:S]...\n時間の長さを、", "終了ステータス"},
+        {{"--help"}, english, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n  or:  hmsconv --filter [OPTION]...\n",
+         "Exit status"},
+        {{"--help"}, japanese,
+         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\n または: hmsconv --filter [OPTION]...\n時間の長さを、",
+         "終了ステータス"},
         {{"--version"}, english,
          version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
                         "<https://opensource.org/license/mit>.\nThis is free software: you are free to change "
@@ -509,6 +517,21 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"-h"}, "unknown option '-h'"},
         {{"--help", "-5"}, "unknown option '-5'"},
         {{"--", "--help"}, "'--help" + not_one},
+        {{"--", "--plain"}, "'--plain" + not_one},
+        {{"--plain", "x"}, "'x" + not_one},
+        // The filter's options: their values, and where they belong.
+        {{"--filter", "--field=0"}, "'--field=0': the field is a number from 1"},
+        {{"--filter", "--field=x"}, "'--field=x': the field is a number from 1"},
+        {{"--filter", "--field="}, "'--field=': the field is a number from 1"},
+        {{"--filter", "--delimiter="}, "'--delimiter=': the delimiter is one byte"},
+        {{"--filter", "--delimiter=ab"}, "'--delimiter=ab': the delimiter is one byte"},
+        {{"--filter", "--header=-1"}, "'--header=-1': the header is a count of lines"},
+        {{"--filter", "--invalid=stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
+        {{"--filter", "--invalid"}, "unknown option '--invalid'"},
+        {{"--field=2"}, "'--field=2' is an option of --filter"},
+        {{"5", "--header", "--invalid=warn"}, "'--header' is an option of --filter"},
+        {{"--filter", "5"}, "with --filter the conversions come from standard input, not '5'"},
+        {{"--plain"}, "'--plain' needs a conversion to make"},
         {{"5", "x", "y"}, "'x" + not_one},
         // What the argument holds cannot end the line or reach the terminal
         // as a control: escaped, and cut where it is long.
@@ -788,6 +811,141 @@ TEST(ProcessFaults, EachMessageInOneWrite)
     const run_result r = run_program("", {.env = with_faults("count_stderr"), .args = {"x"}});
     EXPECT_EQ(r.err, program_name() + ": 'x' is not a count of seconds or H:M:S; see " + program_name() +
                          " --help\n1 writes to standard error\n");
+}
+
+// The filter: a table of lines in, each converted (or its one field), the
+// rest as it came; run with the input in one read and in reads of one byte,
+// so that lines are taken both in place and as they come.
+TEST(ProcessCommandLine, Filter)
+{
+    REQUIRE_FEATURE("command-line");
+    const std::string name = program_name();
+    const auto not_one = [&name](const std::string& where, const std::string& quoted) {
+        return name + ": line " + where + ": " + quoted + " is not a count of seconds or H:M:S\n";
+    };
+    const std::string long_digits(5000, '1');
+    const std::string zeros(4000, '0');
+    const struct {
+        const char* what;
+        std::string input;
+        std::vector<std::string> args;
+        std::string output, err;
+        int status;
+    } cases[] = {
+        {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
+        {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
+         "596523:14:07\n7861937631667\n0:01:01\n0:00:05\n", "", 0},
+        {"too large", "5\n2147483648\n6\n", {"--invalid=fail"}, "0:00:05\n2147483648\n0:00:06\n",
+         name + ": line 2: '2147483648' holds a number larger than 2147483647\n", 2},
+        {"CR LF lines", "3661\r\n59\r\n", {}, "1:01:01\r\n0:00:59\r\n", "", 0},
+        {"a last line without LF", "5\n6", {}, "0:00:05\n0:00:06", "", 0},
+        {"a CR alone is no line end", "5\r6\n", {"--invalid=warn"}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
+        {"empty lines", "5\n\n6\n", {"--invalid=warn"}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
+        {"no input", "", {}, "", "", 0},
+        // Fields separated by runs of blanks, the blanks kept.
+        {"a field", "a 3661 b\n  x\t 59  \n", {"--field=2"}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
+        {"the first field", " 5 x\n", {"--field=1"}, " 0:00:05 x\n", "", 0},
+        {"the last field, CR LF", "a 5\r\n", {"--field=2"}, "a 0:00:05\r\n", "", 0},
+        {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {"--field=3"}, "a b\n\n  \na b \r\nc d 0:00:07\n",
+         "", 0},
+        {"a NUL in another field", std::string("a\0b 5\n", 6), {"--field=2"}, std::string("a\0b 0:00:05\n", 12), "", 0},
+        // Or by each delimiter.
+        {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {"--field=3", "--delimiter=\t"},
+         "h\t12\t1:01:01\nh\t\t0:00:59\n", "", 0},
+        {"a field between delimiters", "a,5,b\n,6,\r\n", {"--field=2", "--delimiter=,"}, "a,0:00:05,b\n,0:00:06,\r\n",
+         "", 0},
+        {"blanks are bytes of a field", "a, 5\n", {"--field=2", "--delimiter=,", "--invalid=fail"}, "a, 5\n",
+         name + ": line 1, field 2: ' 5' is not a count of seconds or H:M:S\n", 2},
+        {"an empty field", "a,,5\n", {"--field=2", "--delimiter=,"}, "",
+         name + ": line 1, field 2: '' is not a count of seconds or H:M:S\n", 2},
+        {"too few delimiters", "a,5\n", {"--field=3", "--delimiter=,"}, "a,5\n", "", 0},
+        // Headers.
+        {"a header", "secs\n5\n", {"--header"}, "secs\n0:00:05\n", "", 0},
+        {"two header lines", "a\nb\n5\n", {"--header=2"}, "a\nb\n0:00:05\n", "", 0},
+        {"more header than lines", "a\nb", {"--header=9"}, "a\nb", "", 0},
+        // A wrong line, in each mode.
+        {"abort", "x 1\ny 2a\nz 3\n", {"--field=2"}, "x 0:00:01\n",
+         name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 2},
+        {"fail", "x 1\ny 2a\nz 3\n", {"--field=2", "--invalid=fail"}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+         name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 2},
+        {"warn", "x 1\ny 2a\nz 3\n", {"--field=2", "--invalid=warn"}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+         name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 0},
+        {"ignore", "x 1\ny 2a\nz 3\n", {"--field=2", "--invalid=ignore"}, "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
+        {"the last of each option", "a 1\n", {"--field=9", "--invalid=ignore", "--field=2", "--invalid=abort"},
+         "a 0:00:01\n", "", 0},
+        {"quoted in the message", "a \x1b[2J\n", {"--field=2"}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
+        {"a long field", "a " + long_digits + " b\n", {"--field=2", "--invalid=fail"}, "a " + long_digits + " b\n",
+         not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
+        {"a field too long to be one", zeros + zeros + "5\n", {"--invalid=fail"}, zeros + zeros + "5\n",
+         not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
+    };
+    for (const char* faults : {"", "read=1"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (*faults ? " (one byte a read)" : ""));
+            if (*faults && !program_has("faults"))
+                continue;
+            std::vector<std::string> args = {"--filter"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const run_result r =
+                run_program(c.input, {.env = *faults ? with_faults(faults) : std::vector<std::string>{}, .args = args});
+            EXPECT_TRUE(same_bytes(r.out, c.output));
+            EXPECT_EQ(r.err, c.err);
+            EXPECT_EQ(r.status, c.status);
+        }
+    }
+}
+
+// On a terminal each line's result is shown as it is made; elsewhere the
+// results go in large writes.
+TEST(ProcessFaults, FilterWritesLineByLineOnlyToATerminal)
+{
+    REQUIRE_FEATURE("faults");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    const run_result shown =
+        run_program("1\n2\n3\n", {.out = stdout_kind::terminal, .env = with_faults("count"), .args = {"--filter"}});
+    EXPECT_EQ(shown.out, "0:00:01\n0:00:02\n0:00:03\n");
+    EXPECT_EQ(shown.err, "3 writes\n");
+    const std::string many = repeated("3661\n", 200000);
+    const run_result batch =
+        run_program(many, {.in = stdin_kind::file, .env = with_faults("count"), .args = {"--filter"}});
+    EXPECT_EQ(batch.out.size(), 200000u * 8);
+    EXPECT_LE(std::strtol(batch.err.c_str(), nullptr, 10), 2 * 1600000 / 65536 + 8) << batch.err;
+}
+
+// A line or a field of 1 GiB goes through the filter in small memory.
+TEST(ProcessLoad, FilterOfHugeLinesInSmallMemory)
+{
+    REQUIRE_FEATURE("memory");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    const std::string letters(65536, 'a'), digits(65536, '1');
+    const std::string cut = "'" + std::string(64, '1') + "'...";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string_view body;
+        std::string tail, err;
+        int status;
+    } cases[] = {
+        {"a 1 GiB line", {"--field=2"}, letters, " 3661\n5 6\n", "", 0},
+        {"a 1 GiB field", {"--invalid=fail"}, digits, "\n5\n",
+         program_name() + ": line 1: " + cut + " is not a count of seconds or H:M:S\n", 2},
+        {"a 1 GiB line held back", {}, digits, "\n5\n", program_name() + ": line 1: " + cut +
+                                                            " is not a count of seconds or H:M:S\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--filter"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program("", {.out = stdout_kind::null, .args = args, .measure_memory = true,
+                                              .body = c.body, .repeat = 16384, .tail = c.tail});
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_GT(r.peak_kib, 0);
+        EXPECT_LT(r.peak_kib, 4096);
+    }
 }
 
 }  // namespace

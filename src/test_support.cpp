@@ -314,6 +314,8 @@ run_result run_program(std::string_view input, const run_options& options)
         out_target = p[1];
     } else if (options.out == stdout_kind::full)
         out_target = ::open("/dev/full", O_WRONLY);
+    else if (options.out == stdout_kind::null)
+        out_target = ::open("/dev/null", O_WRONLY);
     else if (options.out == stdout_kind::closed)
         out_target = -1;
     else if (options.out == stdout_kind::broken_pipe) {

@@ -55,7 +55,7 @@ std::string encoded(std::string_view utf8);
 testing::AssertionResult same_bytes(const std::string& got, const std::string& expected);
 
 enum class stdin_kind { pipe, file, directory, closed };
-enum class stdout_kind { file, pipe, full, closed, broken_pipe, terminal };
+enum class stdout_kind { file, pipe, full, closed, broken_pipe, terminal, null };
 
 struct run_options {
     stdin_kind in = stdin_kind::pipe;
