@@ -89,7 +89,7 @@ char* writer::put_digits(char* p, std::int64_t value)
     return put_unsigned(p, static_cast<std::uint32_t>(value));
 }
 
-char* writer::put_unsigned(char* p, std::uint32_t v)
+char* writer::put_large(char* p, std::uint32_t v)
 {
     // Eight digits at once, the last n of them kept: no branch on how many
     // there are, which no predictor could guess for numbers of every size.

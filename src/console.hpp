@@ -99,6 +99,21 @@ consteval std::array<char, 200> pairs_of_digits(char leading_zero)
     return t;
 }
 
+// The numbers 0 to 999 in the places each needs, each in one 32-bit entry:
+// its digits from the lowest byte up, the count of them in the highest.
+consteval std::array<std::uint32_t, 1000> texts_of_three_digits()
+{
+    std::array<std::uint32_t, 1000> t{};
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        const std::uint32_t count = i < 10 ? 1 : i < 100 ? 2 : 3;
+        std::uint32_t entry = count << 24;
+        for (std::uint32_t k = 0, rest = i; k < count; ++k, rest /= 10)
+            entry |= ('0' + rest % 10) << (8 * (count - 1 - k));
+        t[i] = entry;
+    }
+    return t;
+}
+
 }  // namespace detail
 
 // Holds output until its buffer is full, input is awaited or flush is called;
@@ -190,7 +205,17 @@ public:
     // For make: v in decimal, in the places it needs (at most ten), eight
     // bytes after them written over; v from 0 to 99 in two places, a 0
     // before a single digit.
-    static char* put_unsigned(char* p, std::uint32_t v);
+    static char* put_unsigned(char* p, std::uint32_t v)
+    {
+        // Below 1000, the most common numbers, one entry of a table: no
+        // branch on how many digits, and no arithmetic.
+        if (v < 1000) {
+            const std::uint32_t entry = three_digit_texts[v];
+            std::memcpy(p, &entry, 4);
+            return p + (entry >> 24);
+        }
+        return put_large(p, v);
+    }
     static char* put_two_digits(char* p, std::uint32_t v) { return copy(p, &digit_pairs[2 * v], 2); }
 
     // The print made of the puts before is whole: a terminal shows it now.
@@ -252,6 +277,9 @@ private:
     }
     char* put_digits(char* p, std::int64_t value);
 
+    static char* put_large(char* p, std::uint32_t v);
+
+    static constexpr auto three_digit_texts = detail::texts_of_three_digits();
     // "00" to "99", and the same with a space for the leading 0 of 0 to 9.
     static constexpr auto digit_pairs = detail::pairs_of_digits('0');
     static constexpr auto padded_pairs = detail::pairs_of_digits(' ');
