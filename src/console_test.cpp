@@ -267,20 +267,29 @@ TEST(Text, LineFeedsBecomeCrLfAndHolesAreCut)
     EXPECT_EQ(std::string(lf.bytes, lf.size), "\na" "b\n");
 }
 
-// Each of the ways a number is written: two places from a table, 32 bits
-// digit by digit, 64 bits, with padding or without.
+// Each of the ways a number is written: two places from a table, three from
+// another, 32 bits eight digits at once, 64 bits, padded with a space or a 0
+// or not at all.
 TEST(Writer, FillsHolesAsDecimalWithWidth)
 {
-    const std::int64_t values[] = {0, 7, 9, 10, 59, 99, 100, 123, 596523, -7, -2147483647 - 1,
-                                   4294967295, 4294967296, 7861937631667, int64_max, int64_min};
-    constexpr console::text t{"[%d|%2d]\n", crlf};
+    std::vector<std::int64_t> values = {0, 7, 9, 10, 59, 99, 100, 123, 596523, -7, -2147483647 - 1,
+                                        4294967295, 4294967296, 7861937631667, int64_max, int64_min};
+    // Every count of digits, at its edges and with both signs; the edges of
+    // the table of three digits and of eight digits at once.
+    for (std::int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+        for (const std::int64_t v : {power - 1, power, power + 1, 3 * power + 7})
+            values.insert(values.end(), {v, -v});
+    }
+    values.insert(values.end(), {999, 1000, 1001, 99'999'999, 100'000'000, 100'000'999, 199'999'999, 4'200'000'000});
+    constexpr console::text t{"[%d|%2d|%02d]\n", crlf};
     memory_device dev;
     console::writer out(dev, false, record_failure);
     std::string expected;
     for (const std::int64_t v : values) {
-        out.print<t>(v, v);
+        out.print<t>(v, v, v);
         const std::string digits = std::to_string(v);
-        expected += "[" + digits + "|" + (digits.size() < 2 ? " " : "") + digits + "]\r\n";
+        const bool one = v >= 0 && v < 10;
+        expected += "[" + digits + "|" + (one ? " " : "") + digits + "|" + (one ? "0" : "") + digits + "]\r\n";
     }
     out.flush();
     EXPECT_EQ(dev.output, expected);
