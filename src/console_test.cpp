@@ -276,9 +276,11 @@ TEST(Writer, FillsHolesAsDecimalWithWidth)
                                         4294967295, 4294967296, 7861937631667, int64_max, int64_min};
     // Every count of digits, at its edges and with both signs; the edges of
     // the table of three digits and of eight digits at once.
-    for (std::int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+    for (std::int64_t power = 1;; power *= 10) {
         for (const std::int64_t v : {power - 1, power, power + 1, 3 * power + 7})
             values.insert(values.end(), {v, -v});
+        if (power == 1'000'000'000'000'000'000)
+            break;
     }
     values.insert(values.end(), {999, 1000, 1001, 99'999'999, 100'000'000, 100'000'999, 199'999'999, 4'200'000'000});
     constexpr console::text t{"[%d|%2d|%02d]\n", crlf};

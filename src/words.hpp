@@ -9,7 +9,7 @@
 
 namespace words {
 
-constexpr std::uint64_t each_byte(unsigned char b) { return 0x0101010101010101 * b; }
+constexpr std::uint64_t each_byte(unsigned char b) { return std::uint64_t{0x0101010101010101} * b; }
 
 static_assert(std::endian::native == std::endian::little,
               "a word's first byte must be its lowest: on this machine, swap the bytes in load");
