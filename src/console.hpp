@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "words.hpp"
+
 namespace console {
 
 // Where bytes come from or go to: a file descriptor, or a test's double.
@@ -37,7 +39,7 @@ enum class line_end { crlf, lf };
 // "%2d" at least two with a space on the left and "%02d" at least two with a
 // 0 on the left. No other width is made.
 struct text {
-    static constexpr std::size_t capacity = 128, max_holes = 8;
+    static constexpr std::size_t capacity = 256, max_holes = 8;
     struct hole {
         std::size_t at;
         int width;
@@ -65,6 +67,21 @@ struct text {
         }
     }
 
+    // This text, then next: the two as one print, which makes its room and
+    // is shown on a terminal once.
+    consteval text then(const text& next) const
+    {
+        text both = *this;
+        for (std::size_t i = 0; i < next.holes_size; ++i) {
+            if (both.holes_size == max_holes)
+                not_a_text_of_ours();
+            both.holes[both.holes_size++] = {size + next.holes[i].at, next.holes[i].width, next.holes[i].zero_padded};
+        }
+        for (std::size_t i = 0; i < next.size; ++i)
+            both.append(next.bytes[i]);
+        return both;
+    }
+
     // Where the run of bytes before hole i (or, for holes_size, the last run)
     // begins and ends.
     constexpr std::size_t run_from(std::size_t i) const { return i == 0 ? 0 : holes[i - 1].at; }
@@ -76,6 +93,7 @@ struct text {
     std::size_t holes_size = 0;
 
 private:
+    consteval text() = default;
     consteval void append(char c)
     {
         if (size == capacity)
@@ -213,6 +231,12 @@ public:
             const std::uint32_t entry = three_digit_texts[v];
             std::memcpy(p, &entry, 4);
             return p + (entry >> 24);
+        }
+        // Four digits, as hours most often are, in two pairs.
+        if (v < 10000) {
+            copy(p, &digit_pairs[2 * (v / 100)], 2);
+            copy(p + 2, &digit_pairs[2 * (v % 100)], 2);
+            return p + 4;
         }
         return put_large(p, v);
     }
@@ -357,25 +381,52 @@ public:
     std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
     void consume(std::size_t n) { pos_ += n; }
 
-    // Takes white space and a number of at most 18 digits, with its sign,
+    // Takes white space and a number of at most 16 digits, with its sign,
     // that lie whole in the buffer before another byte, in one pass; false,
-    // taking nothing, for any other.
+    // taking nothing, for any other. The digits are read eight at a time:
+    // the NUL after the buffered bytes is no digit, so a word read past the
+    // first eight digits still starts before it.
     bool take_short_number(std::int64_t& value)
     {
         const char* p = buf_ + pos_;
-        while (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t')
+        while (is_white_space(*p))
             ++p;
         const bool negative = *p == '-';
         p += negative || *p == '+';
-        const char* const digits = p;
-        std::uint64_t magnitude = 0;
-        for (; static_cast<unsigned char>(*p - '0') < 10; ++p)
-            magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (p == digits || p - digits > 18 || p == buf_ + end_)
+        const std::uint64_t first = words::load(p);
+        const int n = words::leading_digits(first);
+        if (n == 0)
+            return false;
+        // One or two digits (a choice, minutes, seconds) are quicker taken
+        // as they are than joined in the word's three steps.
+        std::uint64_t magnitude = n == 1   ? (first & 0xF)
+                                  : n == 2 ? (first & 0xF) * 10 + (first >> 8 & 0xF)
+                                           : words::digits_value(first, n);
+        p += n;
+        if (n == 8) {
+            const std::uint64_t second = words::load(p);
+            const int m = words::leading_digits(second);
+            if (m == 8)
+                return false;
+            if (m > 0)
+                magnitude = magnitude * powers_of_ten[m] + words::digits_value(second, m);
+            p += m;
+        }
+        if (p == buf_ + end_)
             return false;
         pos_ = static_cast<std::size_t>(p - buf_);
         value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
         return true;
+    }
+
+    // Space, tab, LF, VT, FF or CR: a bit each in one word, so that a byte
+    // is tested with one comparison and one shift.
+    static bool is_white_space(char c)
+    {
+        constexpr std::uint64_t white = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' |
+                                        1ull << '\r';
+        const auto b = static_cast<unsigned char>(c);
+        return b <= ' ' && (white >> b & 1);
     }
 
     bool eof() const { return eof_; }
@@ -386,6 +437,8 @@ public:
 
 private:
     bool refill();
+
+    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
     device& dev_;
     writer* tie_;

@@ -35,6 +35,18 @@ constexpr text seconds_line{"%d:%2d:%2dは\n%d秒\n", line_end};
 constexpr text end_text{"エラーが発生したため終了します\n", line_end};
 constexpr text two_line_feeds{"\n\n", line_end};
 constexpr text line_feed{"\n", line_end};
+constexpr text nothing{"", line_end};
+
+// What always comes together goes out as one print: a choice's two line
+// feeds and its first prompt, a value's line feed and the next prompt, a
+// result and the menu after it.
+constexpr text count_entry = two_line_feeds.then(count_prompt);
+constexpr text hours_entry = two_line_feeds.then(hours_prompt);
+constexpr text minutes_entry = line_feed.then(minutes_prompt);
+constexpr text seconds_entry = line_feed.then(seconds_prompt);
+constexpr text hms_result_and_menu = hms_result.then(menu);
+constexpr text seconds_result_and_menu = seconds_result.then(menu);
+constexpr text no_choice_and_menu = two_line_feeds.then(menu);
 
 constexpr std::int32_t max_value = std::numeric_limits<std::int32_t>::max();
 
@@ -63,13 +75,16 @@ int reset_values()
 }
 
 // Prompts for one number until target holds it; false when input ran out
-// first, after the end text. A number is checked as written, not as what is
-// left of it in 32 bits: 4294967296 is not 0.
-template <text prompt, text prompt_again>
+// first, after the end text. The first prompt comes with what was written
+// before it (first), or is that; prompt asks again after a number out of
+// range, prompt_again after a word. A number is checked as written, not as
+// what is left of it in 32 bits: 4294967296 is not 0.
+template <text first, text prompt, text prompt_again>
 bool read_entry(std::int32_t& target, bool range_check)
 {
+    if constexpr (first.size > 0)
+        print<first>();
     for (;;) {
-        print<prompt>();
         std::int64_t value;
         while (read_number(console::in, value) != console::scan::ok) {
             print<prompt_again>();
@@ -87,6 +102,7 @@ bool read_entry(std::int32_t& target, bool range_check)
                 std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), max_value));
             return true;
         }
+        print<prompt>();
     }
 }
 
@@ -103,28 +119,25 @@ std::int64_t total_of_values()
     return std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
 }
 
+// Each conversion ends with its result and the menu that follows it.
 bool seconds_to_hms()
 {
-    if (!read_entry<count_prompt, count_prompt_again>(seconds, true))
+    if (!read_entry<count_entry, count_prompt, count_prompt_again>(seconds, true))
         return false;
     const std::int32_t input_seconds = seconds;
     split(input_seconds);
-    print<hms_result>(input_seconds, hours, minutes, seconds);
+    print<hms_result_and_menu>(input_seconds, hours, minutes, seconds);
     return true;
 }
 
 bool hms_to_seconds()
 {
-    if (!read_entry<hours_prompt, hours_prompt_again>(hours, true))
-        return false;
-    print<line_feed>();
-    if (!read_entry<minutes_prompt, minutes_prompt_again>(minutes, true))
-        return false;
-    print<line_feed>();
-    if (!read_entry<seconds_prompt, seconds_prompt>(seconds, true))
+    if (!read_entry<hours_entry, hours_prompt, hours_prompt_again>(hours, true) ||
+        !read_entry<minutes_entry, minutes_prompt, minutes_prompt_again>(minutes, true) ||
+        !read_entry<seconds_entry, seconds_prompt, seconds_prompt>(seconds, true))
         return false;
     const std::int64_t total_seconds = total_of_values();
-    print<seconds_result>(hours, minutes, seconds, total_seconds);
+    print<seconds_result_and_menu>(hours, minutes, seconds, total_seconds);
     return true;
 }
 
@@ -132,17 +145,19 @@ bool hms_to_seconds()
 
 int run_menu()
 {
+    print<menu>();
     for (;;) {
         std::int32_t flag;
-        if (!read_entry<menu, menu_again>(flag, false))
+        if (!read_entry<nothing, menu, menu_again>(flag, false))
             return 1;
         if (flag == 0)
             return 0;
-        print<two_line_feeds>();
         if (flag == 1 || flag == 2) {
             if (!(flag == 1 ? seconds_to_hms() : hms_to_seconds()))
                 return 1;
             reset_values();
+        } else {
+            print<no_choice_and_menu>();
         }
     }
 }

@@ -739,14 +739,15 @@ TEST(ProcessFaults, FailedCloseIsAnError)
 }
 
 // A terminal is shown each print as it is made, not only when input is
-// awaited: nine prints, in one read of input, take nine writes.
+// awaited: the menu, each choice's prompt, each result with the menu after
+// it, in one read of input, are five prints and take five writes.
 TEST(ProcessFaults, TerminalGetsEachPrintAtOnce)
 {
     REQUIRE_FEATURE("faults");
     const run_result r =
         run_program("1\n3661\n1\n3661\n0\n", {.out = stdout_kind::terminal, .env = with_faults("count")});
     EXPECT_TRUE(same_bytes(r.out, encoded(repeated(menu + to_hms(3661, 1, 1, 1), 2) + menu)));
-    EXPECT_EQ(r.err, "9 writes\n");
+    EXPECT_EQ(r.err, "5 writes\n");
     EXPECT_EQ(r.status, 0);
 }
 

@@ -44,23 +44,38 @@ inline const char* find_byte(const char* p, const char* end, char c)
     return end;
 }
 
-// The value of the n decimal digits at p (1 <= n <= 8), all eight bytes from
-// p readable; false where one of the n is not a digit. The digits are moved
-// to the top of the word behind '0's, which change no value, and then
-// joined in three steps, each making numbers of twice the digits from pairs.
-inline bool eight_digits(const char* p, int n, std::uint32_t& value)
+// How many of w's bytes, from the lowest, are decimal digits (0 to 8). A
+// byte is one where its high half is 3 and adding 6 does not carry out of
+// its low half; a carry out of a byte of 0xFA and above can only spoil the
+// bytes above it, and that byte is no digit itself.
+constexpr int leading_digits(std::uint64_t w)
+{
+    const std::uint64_t not_digits =
+        ((w & each_byte(0xF0)) ^ each_byte(0x30)) | (((w + each_byte(0x06)) & each_byte(0xF0)) ^ each_byte(0x30));
+    return not_digits ? first_marked(not_digits) : 8;
+}
+
+// The value of w's lowest n bytes (1 <= n <= 8), which must be digits. They
+// are moved to the top of the word behind '0's, which change no value, and
+// then joined in three steps, each making numbers of twice the digits from
+// pairs.
+constexpr std::uint32_t digits_value(std::uint64_t w, int n)
 {
     const int filler = 8 - n;
-    const std::uint64_t zeros_below = each_byte('0') & ((std::uint64_t{1} << (8 * filler)) - 1);
-    const std::uint64_t w = load(p) << (8 * filler) | zeros_below;
-    // Every byte '0'..'9': 0x30 in the high half, and no carry out of the
-    // low half when 6 is added.
-    if ((w & each_byte(0xF0)) != each_byte(0x30) || ((w + each_byte(0x06)) & each_byte(0xF0)) != each_byte(0x30))
-        return false;
-    std::uint64_t d = w - each_byte('0');
+    std::uint64_t d = (w << (8 * filler) | (each_byte('0') & ((std::uint64_t{1} << (8 * filler)) - 1))) - each_byte('0');
     d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;      // 2-digit numbers in alternate bytes
     d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;    // 4-digit numbers in alternate 16-bit halves
-    value = static_cast<std::uint32_t>(d * 10000 + (d >> 32));  // the 8-digit number, in the low half
+    return static_cast<std::uint32_t>(d * 10000 + (d >> 32));  // the 8-digit number, in the low half
+}
+
+// The value of the n decimal digits at p (1 <= n <= 8), all eight bytes from
+// p readable; false where one of the n is not a digit.
+inline bool eight_digits(const char* p, int n, std::uint32_t& value)
+{
+    const std::uint64_t w = load(p);
+    if (leading_digits(w) < n)
+        return false;
+    value = digits_value(w, n);
     return true;
 }
 
