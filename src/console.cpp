@@ -82,12 +82,7 @@ int digits_of(std::uint32_t v)
 
 }  // namespace
 
-char* writer::put_digits(char* p, std::int64_t value)
-{
-    if (static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max())
-        return std::to_chars(p, p + most_places, value).ptr;
-    return put_unsigned(p, static_cast<std::uint32_t>(value));
-}
+char* writer::put_wide(char* p, std::int64_t value) { return std::to_chars(p, p + most_places, value).ptr; }
 
 char* writer::put_large(char* p, std::uint32_t v)
 {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -117,13 +118,14 @@ consteval std::array<char, 200> pairs_of_digits(char leading_zero)
     return t;
 }
 
-// The numbers 0 to 999 in the places each needs, each in one 32-bit entry:
-// its digits from the lowest byte up, the count of them in the highest.
-consteval std::array<std::uint32_t, 1000> texts_of_three_digits()
+// The numbers 0 to 999 in the places each needs (or in three, 0s before
+// it, where padded), each in one 32-bit entry: its digits from the lowest
+// byte up, the count of them in the highest.
+consteval std::array<std::uint32_t, 1000> texts_of_three_digits(bool padded)
 {
     std::array<std::uint32_t, 1000> t{};
     for (std::uint32_t i = 0; i < 1000; ++i) {
-        const std::uint32_t count = i < 10 ? 1 : i < 100 ? 2 : 3;
+        const std::uint32_t count = padded ? 3 : i < 10 ? 1 : i < 100 ? 2 : 3;
         std::uint32_t entry = count << 24;
         for (std::uint32_t k = 0, rest = i; k < count; ++k, rest /= 10)
             entry |= ('0' + rest % 10) << (8 * (count - 1 - k));
@@ -227,17 +229,11 @@ public:
     {
         // Below 1000, the most common numbers, one entry of a table: no
         // branch on how many digits, and no arithmetic.
-        if (v < 1000) {
-            const std::uint32_t entry = three_digit_texts[v];
-            std::memcpy(p, &entry, 4);
-            return p + (entry >> 24);
-        }
-        // Four digits, as hours most often are, in two pairs.
-        if (v < 10000) {
-            copy(p, &digit_pairs[2 * (v / 100)], 2);
-            copy(p + 2, &digit_pairs[2 * (v % 100)], 2);
-            return p + 4;
-        }
+        if (v < 1000)
+            return put_entry(p, three_digit_texts[v]);
+        // Up to six digits, as hours are, in two entries.
+        if (v < 1000000)
+            return put_entry(put_entry(p, three_digit_texts[v / 1000]), padded_three_digit_texts[v % 1000]);
         return put_large(p, v);
     }
     static char* put_two_digits(char* p, std::uint32_t v) { return copy(p, &digit_pairs[2 * v], 2); }
@@ -291,7 +287,7 @@ private:
     // any width.
     char* put_number(char* p, std::int64_t value, int width, bool zero_padded)
     {
-        if (value < 0 || value >= 100)
+        if (static_cast<std::uint64_t>(value) >= 100)  // negative ones too
             return put_digits(p, value);
         if (value < 10 && width == 1) {
             *p = static_cast<char>('0' + value);
@@ -299,11 +295,23 @@ private:
         }
         return copy(p, &(zero_padded ? digit_pairs : padded_pairs)[2 * static_cast<std::size_t>(value)], 2);
     }
-    char* put_digits(char* p, std::int64_t value);
+    char* put_digits(char* p, std::int64_t value)
+    {
+        return static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()
+                   ? put_wide(p, value)
+                   : put_unsigned(p, static_cast<std::uint32_t>(value));
+    }
+    static char* put_wide(char* p, std::int64_t value);
 
     static char* put_large(char* p, std::uint32_t v);
+    static char* put_entry(char* p, std::uint32_t entry)
+    {
+        std::memcpy(p, &entry, 4);
+        return p + (entry >> 24);
+    }
 
-    static constexpr auto three_digit_texts = detail::texts_of_three_digits();
+    static constexpr auto three_digit_texts = detail::texts_of_three_digits(false);
+    static constexpr auto padded_three_digit_texts = detail::texts_of_three_digits(true);
     // "00" to "99", and the same with a space for the leading 0 of 0 to 9.
     static constexpr auto digit_pairs = detail::pairs_of_digits('0');
     static constexpr auto padded_pairs = detail::pairs_of_digits(' ');
@@ -397,11 +405,7 @@ public:
         const int n = words::leading_digits(first);
         if (n == 0)
             return false;
-        // One or two digits (a choice, minutes, seconds) are quicker taken
-        // as they are than joined in the word's three steps.
-        std::uint64_t magnitude = n == 1   ? (first & 0xF)
-                                  : n == 2 ? (first & 0xF) * 10 + (first >> 8 & 0xF)
-                                           : words::digits_value(first, n);
+        std::uint64_t magnitude = value_of_digits(first, n);
         p += n;
         if (n == 8) {
             const std::uint64_t second = words::load(p);
@@ -409,14 +413,23 @@ public:
             if (m == 8)
                 return false;
             if (m > 0)
-                magnitude = magnitude * powers_of_ten[m] + words::digits_value(second, m);
+                magnitude = magnitude * powers_of_ten[m] + value_of_digits(second, m);
             p += m;
         }
-        if (p == buf_ + end_)
+        // A number that meets the NUL after the buffered bytes may go on.
+        if (*p == '\0' && p == buf_ + end_)
             return false;
         pos_ = static_cast<std::size_t>(p - buf_);
         value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
         return true;
+    }
+
+    // The value of w's lowest n bytes, digits. One or two (a choice,
+    // minutes, seconds) are quicker taken as they are than joined in the
+    // word's three steps.
+    static std::uint64_t value_of_digits(std::uint64_t w, int n)
+    {
+        return n == 1 ? (w & 0xF) : n == 2 ? (w & 0xF) * 10 + (w >> 8 & 0xF) : words::digits_value(w, n);
     }
 
     // Space, tab, LF, VT, FF or CR: a bit each in one word, so that a byte

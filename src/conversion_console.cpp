@@ -95,11 +95,15 @@ bool read_entry(std::int32_t& target, bool range_check)
                 return false;
             }
         }
-        if (!range_check || check_limit(value)) {
+        if (!range_check) {
             // The menu has no range: a choice beyond 32 bits is held at their
             // limits, where it is as wrong as any other.
             target = static_cast<std::int32_t>(
                 std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), max_value));
+            return true;
+        }
+        if (check_limit(value)) {
+            target = static_cast<std::int32_t>(value);
             return true;
         }
         print<prompt>();
