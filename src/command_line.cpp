@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <optional>
 #include <utility>
 
 #include "console.hpp"
@@ -59,16 +60,18 @@ constexpr const char* licence = messages::english(
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
-// What one argument is: an option, a conversion, or wrong and why.
+// What one argument is: an option, a conversion (a count or H:M:S), or
+// wrong and why.
 enum class kind {
     help, version, end_of_options, plain, filter, field, delimiter, header, invalid,
-    conversion, unknown_option, wrong_value, not_a_conversion, too_large
+    count, hms, unknown_option, wrong_value, not_a_conversion, too_large
 };
 
+// Small enough to travel in two registers: it is made twice for every
+// argument.
 struct argument {
     kind what;
-    conversion_text::conversion conversion = {conversion_text::kind::count};
-    filter::options value = {};  // of --field, --delimiter, --header or --invalid
+    std::int32_t hours = 0, minutes = 0, seconds = 0;  // of a conversion
 };
 
 // Decimal digits alone, held at the largest 64-bit value.
@@ -84,58 +87,63 @@ bool count(std::string_view digits, std::uint64_t& value)
     return !digits.empty();
 }
 
-// The option name= with its value, as value_of finds it good, or wrong.
-template <typename Value>
-bool option_with_value(std::string_view arg, std::string_view name, argument& a, kind what, Value value_of)
+// An option that is not a conversion's, with its value put in o: its kind,
+// wrong_value where the value is wrong, unknown_option where there is no
+// such option.
+kind option(std::string_view arg, filter::options& o)
 {
-    if (!arg.starts_with(name))
-        return false;
-    a.what = value_of(arg.substr(name.size()), a.value) ? what : kind::wrong_value;
-    return true;
+    for (const auto& [name, what] : {std::pair{"--help", kind::help}, {"--version", kind::version},
+                                     {"--", kind::end_of_options}, {"--plain", kind::plain},
+                                     {"--filter", kind::filter}}) {
+        if (arg == name)
+            return what;
+    }
+    if (arg == "--header") {
+        o.header = 1;
+        return kind::header;
+    }
+    const auto value_of = [&arg](std::string_view name) {
+        return arg.starts_with(name) ? std::optional(arg.substr(name.size())) : std::nullopt;
+    };
+    if (const auto v = value_of("--field="))
+        return count(*v, o.field) && o.field > 0 ? kind::field : kind::wrong_value;
+    if (const auto v = value_of("--delimiter=")) {
+        o.delimiter = v->empty() ? -1 : static_cast<unsigned char>((*v)[0]);
+        return v->size() == 1 ? kind::delimiter : kind::wrong_value;
+    }
+    if (const auto v = value_of("--header="))
+        return count(*v, o.header) ? kind::header : kind::wrong_value;
+    if (const auto v = value_of("--invalid=")) {
+        using filter::on_invalid;
+        for (const auto& [name, mode] : {std::pair{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
+                                         {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}}) {
+            if (*v == name) {
+                o.invalid = mode;
+                return kind::invalid;
+            }
+        }
+        return kind::wrong_value;
+    }
+    return kind::unknown_option;
 }
 
-argument parse(std::string_view arg, bool options_ended)
+argument parse(const char* arg, bool options_ended)
 {
-    using conversion_text::kind;
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-        const auto c = conversion_text::parse(arg);
-        const bool right = c.what == kind::count || c.what == kind::hms;
-        return {right ? command_line::kind::conversion
-                : c.what == kind::too_large ? command_line::kind::too_large
-                                            : command_line::kind::not_a_conversion,
-                c};
+    if (!options_ended && arg[0] == '-' && arg[1] != '\0') {
+        filter::options ignored;
+        return {option(arg, ignored)};
     }
-    for (const auto& [name, what] : {std::pair{"--help", command_line::kind::help},
-                                     {"--version", command_line::kind::version},
-                                     {"--", command_line::kind::end_of_options},
-                                     {"--plain", command_line::kind::plain},
-                                     {"--filter", command_line::kind::filter},
-                                     {"--header", command_line::kind::header}}) {
-        if (arg == name)
-            return {what, {}, {.header = 1}};
+    const auto c = conversion_text::parse_argument(arg);
+    switch (c.what) {
+    case conversion_text::kind::count:
+        return {kind::count, 0, 0, c.seconds};
+    case conversion_text::kind::hms:
+        return {kind::hms, c.hours, c.minutes, c.seconds};
+    case conversion_text::kind::too_large:
+        return {kind::too_large};
+    default:
+        return {kind::not_a_conversion};
     }
-    argument a = {command_line::kind::unknown_option};
-    option_with_value(arg, "--field=", a, command_line::kind::field, [](std::string_view v, filter::options& o) {
-        return count(v, o.field) && o.field > 0;
-    }) || option_with_value(arg, "--delimiter=", a, command_line::kind::delimiter,
-                            [](std::string_view v, filter::options& o) {
-                                o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
-                                return v.size() == 1;
-                            }) ||
-        option_with_value(arg, "--header=", a, command_line::kind::header,
-                          [](std::string_view v, filter::options& o) { return count(v, o.header); }) ||
-        option_with_value(arg, "--invalid=", a, command_line::kind::invalid,
-                          [](std::string_view v, filter::options& o) {
-                              using filter::on_invalid;
-                              for (const auto& [name, mode] :
-                                   {std::pair{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
-                                    {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}}) {
-                                  if (v == name)
-                                      o.invalid = mode;
-                              }
-                              return v == "abort" || v == "fail" || v == "warn" || v == "ignore";
-                          });
-    return a;
 }
 
 bool is_wrong(kind k)
@@ -169,7 +177,7 @@ int complain(std::string_view arg, kind why)
         format = english("%s: %s: the mode is abort, fail, warn or ignore; see %s --help\n");
     else if (is_filter_option(why))
         format = english("%s: %s is an option of --filter; see %s --help\n");
-    else if (why == kind::conversion)
+    else if (why == kind::count)
         format = english("%s: with --filter the conversions come from standard input, not %s; see %s --help\n");
     else if (why == kind::plain)
         format = english("%s: %s needs a conversion to make; see %s --help\n");
@@ -211,7 +219,7 @@ int run(int argc, char** argv)
     // argument, nothing is converted. The first of --help and --version wins;
     // of the filter's options, the last of each kind.
     const char *wrong = nullptr, *plain = nullptr, *filter_option = nullptr, *conversion = nullptr;
-    kind why = kind::conversion, asked = kind::conversion, first_filter_option = kind::conversion;
+    kind why = kind::count, asked = kind::count, first_filter_option = kind::count;
     bool filtering = false;
     filter::options o;
     each_argument(argc, argv, [&](const char* arg, const argument& a) {
@@ -219,9 +227,9 @@ int run(int argc, char** argv)
             wrong = arg;
             why = a.what;
         }
-        if ((a.what == kind::help || a.what == kind::version) && asked == kind::conversion)
+        if ((a.what == kind::help || a.what == kind::version) && asked == kind::count)
             asked = a.what;
-        if (a.what == kind::conversion && !conversion)
+        if ((a.what == kind::count || a.what == kind::hms) && !conversion)
             conversion = arg;
         if (a.what == kind::plain)
             plain = arg;
@@ -230,14 +238,8 @@ int run(int argc, char** argv)
             filter_option = arg;
             first_filter_option = a.what;
         }
-        if (a.what == kind::field)
-            o.field = a.value.field;
-        else if (a.what == kind::delimiter)
-            o.delimiter = a.value.delimiter;
-        else if (a.what == kind::header)
-            o.header = a.value.header;
-        else if (a.what == kind::invalid)
-            o.invalid = a.value.invalid;
+        if (is_filter_option(a.what))
+            option(arg, o);
     });
     if (wrong)
         return complain(wrong, why);
@@ -247,27 +249,28 @@ int run(int argc, char** argv)
         console::out.write(version_and_copyright);
         console::out.write(messages::translated(licence));
     }
-    if (asked != kind::conversion)
+    if (asked != kind::count)
         return 0;
     if (filter_option && !filtering)
         return complain(filter_option, first_filter_option);
     if (filtering && conversion)
-        return complain(conversion, kind::conversion);
+        return complain(conversion, kind::count);
     if (filtering)
         return filter::run(o);
     if (plain && !conversion)
         return complain(plain, kind::plain);
     each_argument(argc, argv, [plain](const char*, const argument& a) {
-        if (a.what != kind::conversion)
+        if (a.what != kind::count && a.what != kind::hms)
             return;
         if (plain) {
-            conversion_text::put_plain(a.conversion);
+            conversion_text::put_plain({a.what == kind::count ? conversion_text::kind::count : conversion_text::kind::hms,
+                                        a.hours, a.minutes, a.seconds});
             console::out.put('\n');
             console::out.shown();
-        } else if (a.conversion.what == conversion_text::kind::count) {
-            conversion_console::write_hms_of(a.conversion.seconds);
+        } else if (a.what == kind::count) {
+            conversion_console::write_hms_of(a.seconds);
         } else {
-            conversion_console::write_total_of(a.conversion.hours, a.conversion.minutes, a.conversion.seconds);
+            conversion_console::write_total_of(a.hours, a.minutes, a.seconds);
         }
     });
     return 0;

@@ -130,7 +130,7 @@ bool reader::refill()
             cut_ = true;
         }
     }
-    buf_[end_] = '\0';
+    std::memset(buf_ + end_, 0, padding);
     return end_ > 0 || refill();
 }
 

@@ -342,6 +342,10 @@ public:
     reader(device& dev, writer* tie, bool ctrl_z_ends)
         : dev_(dev), tie_(tie), ctrl_z_ends_(ctrl_z_ends)
     {
+        // Only what follows the buffered bytes (none yet) needs a value: the
+        // rest is written by each read before it is looked at, and left
+        // alone the 64 KiB are not even touched by a run that reads little.
+        std::memset(buf_, 0, padding);
     }
 
     int peek() { return pos_ < end_ || refill() ? static_cast<unsigned char>(buf_[pos_]) : end_of_input; }
@@ -405,7 +409,7 @@ public:
         const int n = words::leading_digits(first);
         if (n == 0)
             return false;
-        std::uint64_t magnitude = value_of_digits(first, n);
+        std::uint64_t magnitude = words::value_of_digits(first, n);
         p += n;
         if (n == 8) {
             const std::uint64_t second = words::load(p);
@@ -413,7 +417,7 @@ public:
             if (m == 8)
                 return false;
             if (m > 0)
-                magnitude = magnitude * powers_of_ten[m] + value_of_digits(second, m);
+                magnitude = magnitude * powers_of_ten[m] + words::value_of_digits(second, m);
             p += m;
         }
         // A number that meets the NUL after the buffered bytes may go on.
@@ -422,14 +426,6 @@ public:
         pos_ = static_cast<std::size_t>(p - buf_);
         value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
         return true;
-    }
-
-    // The value of w's lowest n bytes, digits. One or two (a choice,
-    // minutes, seconds) are quicker taken as they are than joined in the
-    // word's three steps.
-    static std::uint64_t value_of_digits(std::uint64_t w, int n)
-    {
-        return n == 1 ? (w & 0xF) : n == 2 ? (w & 0xF) * 10 + (w >> 8 & 0xF) : words::digits_value(w, n);
     }
 
     // Space, tab, LF, VT, FF or CR: a bit each in one word, so that a byte
@@ -463,8 +459,9 @@ private:
     std::size_t pos_ = 0, end_ = 0;
     // The bytes read, then a NUL: a scan need not test for the end of the
     // bytes until it meets a byte it does not take. Then fifteen bytes more,
-    // so that sixteen can be read from any byte read.
-    char buf_[buffer_size + 16] = {};
+    // so that sixteen can be read from any byte read; all sixteen are 0.
+    static constexpr std::size_t padding = 16;
+    char buf_[buffer_size + padding];
 };
 
 enum class scan { ok, mismatch, end };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console.hpp"
-#include "words.hpp"
 
 namespace conversion_text {
 namespace {
@@ -51,15 +50,6 @@ conversion parse(std::string_view text)
             c.what = k;
     }
     return c;
-}
-
-conversion parse_buffered(std::string_view text)
-{
-    // Eight digits or fewer, the most common count, which cannot pass the limit.
-    if (std::uint32_t value; !text.empty() && text.size() <= 8 &&
-                             words::eight_digits(text.data(), static_cast<int>(text.size()), value))
-        return {kind::count, 0, 0, static_cast<std::int32_t>(value)};
-    return parse(text);
 }
 
 void put_plain(const conversion& c)

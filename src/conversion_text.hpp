@@ -3,8 +3,12 @@
 // alone from 0 to 2147483647 (leading zeros allowed).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "words.hpp"
 
 namespace conversion_text {
 
@@ -17,12 +21,100 @@ struct conversion {
 };
 
 conversion parse(std::string_view text);
-// The same, faster, for a text after which eight bytes can be read.
-conversion parse_buffered(std::string_view text);
+
+namespace detail {
+
+// The digits at p, before end, as one part of a conversion, read a word at
+// a time: its value where there are 1 to 16 of them and it is in range, with
+// p moved past them; -1 for any other, which the careful way must judge.
+inline std::int64_t quick_part(const char*& p, const char* end)
+{
+    const std::uint64_t first = words::load(p);
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(first), end - p));
+    if (n == 0)
+        return -1;
+    std::uint64_t v = words::value_of_digits(first, n);
+    p += n;
+    if (n == 8 && p < end) {
+        static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+        const std::uint64_t second = words::load(p);
+        const int m = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(second), end - p));
+        if (m == 8)
+            return -1;
+        v = v * powers_of_ten[m] + words::value_of_digits(second, m);  // m == 0 adds 0
+        p += m;
+    }
+    return v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
+}
+
+}  // namespace detail
+
+// The same, faster, for a text after which sixteen bytes can be read: the
+// common text, a count or H:M:S whose parts are in range and of no more than
+// 16 digits, a word at a time; any other the careful way, which also says
+// why it is wrong.
+inline conversion parse_buffered(std::string_view text)
+{
+    using detail::quick_part;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const std::int64_t first = quick_part(p, end);
+    if (first >= 0 && p == end)
+        return {kind::count, 0, 0, static_cast<std::int32_t>(first)};
+    if (first < 0 || *p++ != ':')
+        return parse(text);
+    const std::int64_t second = quick_part(p, end);
+    if (second < 0 || p == end || *p++ != ':')
+        return parse(text);
+    const std::int64_t third = quick_part(p, end);
+    if (third < 0 || p != end)
+        return parse(text);
+    return {kind::hms, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
+            static_cast<std::int32_t>(third)};
+}
 
 // The result of a conversion (of a kind count or hms) alone, with no line
 // end: a count as H:MM:SS (the hours in as many digits as they need), H:M:S
 // as its total in seconds. Put to standard output as part of a print.
 void put_plain(const conversion& c);
+
+namespace detail {
+
+// The digits at p, one by one, as one part of a conversion: its value where
+// there are 1 to 9 of them or 10 within the limit, with p moved past them;
+// -1 for any other, which the careful way must judge.
+inline std::int64_t argument_part(const char*& p)
+{
+    std::uint64_t v = 0;
+    const char* const start = p;
+    for (; static_cast<unsigned char>(*p - '0') < 10 && p - start < 10; ++p)
+        v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p > start && static_cast<unsigned char>(*p - '0') >= 10 && v <= 2147483647 ? static_cast<std::int64_t>(v)
+                                                                                       : -1;
+}
+
+}  // namespace detail
+
+// The same, for a NUL-terminated text that cannot be read past (an argument
+// of the command line), without measuring it first: the common text read
+// as it comes, any other the careful way.
+inline conversion parse_argument(const char* text)
+{
+    using detail::argument_part;
+    const char* p = text;
+    const std::int64_t first = argument_part(p);
+    if (first >= 0 && *p == '\0')
+        return {kind::count, 0, 0, static_cast<std::int32_t>(first)};
+    if (first >= 0 && *p++ == ':') {
+        const std::int64_t second = argument_part(p);
+        if (second >= 0 && *p++ == ':') {
+            const std::int64_t third = argument_part(p);
+            if (third >= 0 && *p == '\0')
+                return {kind::hms, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
+                        static_cast<std::int32_t>(third)};
+        }
+    }
+    return parse(text);
+}
 
 }  // namespace conversion_text

@@ -68,6 +68,15 @@ constexpr std::uint32_t digits_value(std::uint64_t w, int n)
     return static_cast<std::uint32_t>(d * 10000 + (d >> 32));  // the 8-digit number, in the low half
 }
 
+// The same; one or two digits (a choice, minutes, seconds) are quicker
+// taken as they are than joined in three steps.
+constexpr std::uint32_t value_of_digits(std::uint64_t w, int n)
+{
+    return n == 1   ? static_cast<std::uint32_t>(w & 0xF)
+           : n == 2 ? static_cast<std::uint32_t>((w & 0xF) * 10 + (w >> 8 & 0xF))
+                    : digits_value(w, n);
+}
+
 // The value of the n decimal digits at p (1 <= n <= 8), all eight bytes from
 // p readable; false where one of the n is not a digit.
 inline bool eight_digits(const char* p, int n, std::uint32_t& value)
