@@ -127,12 +127,9 @@ kind option(std::string_view arg, filter::options& o)
     return kind::unknown_option;
 }
 
-argument parse(const char* arg, bool options_ended)
+// An argument that is no option, as a conversion or why it is none.
+argument parse(const char* arg)
 {
-    if (!options_ended && arg[0] == '-' && arg[1] != '\0') {
-        filter::options ignored;
-        return {option(arg, ignored)};
-    }
     const auto c = conversion_text::parse_argument(arg);
     switch (c.what) {
     case conversion_text::kind::count:
@@ -185,17 +182,27 @@ int complain(std::string_view arg, kind why)
     return 2;
 }
 
-// Calls act with every argument, parsed, and the argument as given.
-template <typename Act>
-void each_argument(int argc, char** argv, Act act)
+// An argument that is no option: any after "--", "-" alone, and any that
+// does not begin with '-'.
+bool is_operand(const char* arg, bool options_ended) { return options_ended || arg[0] != '-' || arg[1] == '\0'; }
+
+void write_result(const argument& a, bool plain)
 {
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        const argument a = parse(argv[i], options_ended);
-        options_ended = options_ended || a.what == kind::end_of_options;
-        act(argv[i], a);
+    if (plain) {
+        conversion_text::put_plain(
+            {a.what == kind::count ? conversion_text::kind::count : conversion_text::kind::hms, a.hours, a.minutes,
+             a.seconds});
+        console::out.put('\n');
+        console::out.shown();
+    } else if (a.what == kind::count) {
+        conversion_console::write_hms_of(a.seconds);
+    } else {
+        conversion_console::write_total_of(a.hours, a.minutes, a.seconds);
     }
 }
+
+// The most one result takes, as written by write_result.
+constexpr std::size_t longest_result = 64;
 
 }  // namespace
 
@@ -216,33 +223,71 @@ int run_menu()
 int run(int argc, char** argv)
 {
     // Every argument is checked before any is acted on: with one wrong
-    // argument, nothing is converted. The first of --help and --version wins;
-    // of the filter's options, the last of each kind.
-    const char *wrong = nullptr, *plain = nullptr, *filter_option = nullptr, *conversion = nullptr;
+    // argument, nothing is converted, and the first wrong one is named. The
+    // first of --help and --version wins; of the filter's options, the last
+    // of each kind. The options come first, as they say how the conversions
+    // are written: a quick look at each argument finds them.
+    int wrong_at = argc;
     kind why = kind::count, asked = kind::count, first_filter_option = kind::count;
-    bool filtering = false;
+    const char *plain = nullptr, *filter_option = nullptr, *conversion = nullptr;
+    bool filtering = false, ended = false;
     filter::options o;
-    each_argument(argc, argv, [&](const char* arg, const argument& a) {
-        if (is_wrong(a.what) && !wrong) {
-            wrong = arg;
-            why = a.what;
+    for (int i = 1; i < argc; ++i) {
+        if (is_operand(argv[i], ended))
+            continue;
+        const kind k = option(argv[i], o);
+        ended = k == kind::end_of_options;
+        if (is_wrong(k) && wrong_at == argc) {
+            wrong_at = i;
+            why = k;
         }
-        if ((a.what == kind::help || a.what == kind::version) && asked == kind::count)
-            asked = a.what;
-        if ((a.what == kind::count || a.what == kind::hms) && !conversion)
-            conversion = arg;
-        if (a.what == kind::plain)
-            plain = arg;
-        filtering = filtering || a.what == kind::filter;
-        if (is_filter_option(a.what) && !filter_option) {
-            filter_option = arg;
-            first_filter_option = a.what;
+        if ((k == kind::help || k == kind::version) && asked == kind::count)
+            asked = k;
+        if (k == kind::plain)
+            plain = argv[i];
+        filtering = filtering || k == kind::filter;
+        if (is_filter_option(k) && !filter_option) {
+            filter_option = argv[i];
+            first_filter_option = k;
         }
-        if (is_filter_option(a.what))
-            option(arg, o);
-    });
-    if (wrong)
-        return complain(wrong, why);
+    }
+
+    // Then the conversions, each parsed once: where the options let them be
+    // written, they are written as they are found right, but held back until
+    // all are, as far as the held results fit the writer's buffer. Those
+    // past that are parsed again once every argument is known to be right.
+    bool writing = wrong_at == argc && asked == kind::count && !filtering && !filter_option;
+    if (writing)
+        console::out.hold();
+    int not_written_from = argc;
+    ended = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!is_operand(argv[i], ended)) {
+            ended = std::string_view(argv[i]) == "--";
+            continue;
+        }
+        const argument a = parse(argv[i]);
+        if (is_wrong(a.what)) {
+            if (i < wrong_at) {
+                wrong_at = i;
+                why = a.what;
+            }
+            writing = false;
+            continue;
+        }
+        conversion = conversion ? conversion : argv[i];
+        if (writing && not_written_from == argc) {
+            if (console::out.held() + longest_result <= console::writer::buffer_size)
+                write_result(a, plain);
+            else
+                not_written_from = i;
+        }
+    }
+
+    if (wrong_at < argc) {
+        console::out.drop_held();
+        return complain(argv[wrong_at], why);
+    }
     if (asked == kind::help)
         console::out.write(messages::translated(usage));
     if (asked == kind::version) {
@@ -259,20 +304,15 @@ int run(int argc, char** argv)
         return filter::run(o);
     if (plain && !conversion)
         return complain(plain, kind::plain);
-    each_argument(argc, argv, [plain](const char*, const argument& a) {
-        if (a.what != kind::count && a.what != kind::hms)
-            return;
-        if (plain) {
-            conversion_text::put_plain({a.what == kind::count ? conversion_text::kind::count : conversion_text::kind::hms,
-                                        a.hours, a.minutes, a.seconds});
-            console::out.put('\n');
-            console::out.shown();
-        } else if (a.what == kind::count) {
-            conversion_console::write_hms_of(a.seconds);
-        } else {
-            conversion_console::write_total_of(a.hours, a.minutes, a.seconds);
-        }
-    });
+    console::out.release();
+    console::out.shown();
+    ended = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!is_operand(argv[i], ended))
+            ended = std::string_view(argv[i]) == "--";
+        else if (i >= not_written_from)
+            write_result(parse(argv[i]), plain);
+    }
     return 0;
 }
 

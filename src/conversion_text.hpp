@@ -81,16 +81,16 @@ void put_plain(const conversion& c);
 namespace detail {
 
 // The digits at p, one by one, as one part of a conversion: its value where
-// there are 1 to 9 of them or 10 within the limit, with p moved past them;
-// -1 for any other, which the careful way must judge.
+// there are 1 to 10 of them and it is in range, with p moved past them; -1
+// for any other, which the careful way must judge. Past 19 digits the sum
+// wraps, but by then there are too many for it to count.
 inline std::int64_t argument_part(const char*& p)
 {
     std::uint64_t v = 0;
     const char* const start = p;
-    for (; static_cast<unsigned char>(*p - '0') < 10 && p - start < 10; ++p)
+    for (; static_cast<unsigned char>(*p - '0') < 10; ++p)
         v = v * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p > start && static_cast<unsigned char>(*p - '0') >= 10 && v <= 2147483647 ? static_cast<std::int64_t>(v)
-                                                                                       : -1;
+    return p > start && p - start <= 10 && v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
 }
 
 }  // namespace detail
