@@ -201,8 +201,9 @@ void write_result(const argument& a, bool plain)
     }
 }
 
-// The most one result takes, as written by write_result.
-constexpr std::size_t longest_result = 64;
+// More than the room any print of write_result asks for (its text and
+// twenty places for each number), which is more than it takes.
+constexpr std::size_t longest_result = 256;
 
 }  // namespace
 

@@ -47,7 +47,7 @@ std::vector<number_case> number_cases()
     const std::string buffer_of_zeros(console::reader::buffer_size + 3, '0');
     // White space up to five bytes before the end of a whole buffer.
     const std::string at_buffer_end(console::reader::buffer_size - 5, ' ');
-    return {
+    std::vector<number_case> cases = {
         // As written, in 64 bits: no 32-bit wrap.
         {"2147483648\n", scan::ok, 2147483648, "\n", false},
         {"4294967306\n", scan::ok, 4294967306, "\n", false},
@@ -118,6 +118,27 @@ std::vector<number_case> number_cases()
         {"\x1a" "5\n", scan::mismatch, 0, "\x1a" "5\n", false, false},
         {"12\x1a" "34\n", scan::ok, 12, "\x1a" "34\n", false, false},
     };
+    // Every count of digits from 1 to 20 with both signs, after 0 to 7 bytes
+    // of white space, so that the digits begin at every place of a word read
+    // eight bytes at a time and run into the next; and each cut by the end
+    // of the buffered bytes before its last digit.
+    std::string digits;
+    for (int n = 1; n <= 20; ++n) {
+        digits += static_cast<char>('0' + n % 10);
+        const bool fits = n < 20;  // 12345678901234567890 is past 2^63
+        const std::int64_t positive = fits ? std::stoll(digits) : int64_max;
+        const std::int64_t negative = fits ? -positive : int64_min;
+        for (int spaces = 0; spaces < 8; ++spaces) {
+            const std::string white(static_cast<std::size_t>(spaces), spaces % 2 ? '\t' : ' ');
+            cases.push_back({white + digits + "\n", scan::ok, positive, "\n", false});
+            cases.push_back({white + "-" + digits + "x", scan::ok, negative, "x", false});
+        }
+        const std::string cut(console::reader::buffer_size - static_cast<std::size_t>(n) + 1, ' ');
+        cases.push_back({cut + digits + "\n", scan::ok, positive, "\n", false});
+        if (n > 1)  // the sign takes the first digit's place
+            cases.push_back({cut + "-" + digits.substr(1) + "\n", scan::ok, -std::stoll(digits.substr(1)), "\n", false});
+    }
+    return cases;
 }
 
 // Each case in one piece, and in reads of 1, 2 and 3 bytes to find refill
@@ -303,6 +324,8 @@ TEST(Writer, PrintsAcrossTheEndOfItsBuffer)
 {
     constexpr console::text numbers{"%d|%2d|%2d|%2d|%d\n", crlf};
     constexpr console::text long_text{"0123456789abcdefghijklmnopqrstuvwxyz\n0123456789abcdefghijklmnopqrstuvwxyz\n", crlf};
+    // Two texts made one print, which must find its room whole too.
+    constexpr console::text merged = numbers.then(long_text);
     const std::string long_expected = "0123456789abcdefghijklmnopqrstuvwxyz\r\n0123456789abcdefghijklmnopqrstuvwxyz\r\n";
     const std::int64_t firsts[] = {7, 42, 596523, 2147483647, 7861937631667, int64_min};
     for (std::size_t before = console::writer::buffer_size - 40; before <= console::writer::buffer_size + 40;
@@ -314,13 +337,14 @@ TEST(Writer, PrintsAcrossTheEndOfItsBuffer)
             const std::string filler(before, '.');
             out.write(filler);
             out.print<numbers>(first, 5, 59, 100, first);
+            out.print<merged>(first, 5, 59, 100, first);
             // And more than a buffer's worth after it, which the writer must
             // still find room for.
             for (int i = 0; i < 1000; ++i)
                 out.print<long_text>();
             out.flush();
             const std::string n = std::to_string(first);
-            std::string expected = filler + n + "| 5|59|100|" + n + "\r\n";
+            std::string expected = filler + n + "| 5|59|100|" + n + "\r\n" + n + "| 5|59|100|" + n + "\r\n" + long_expected;
             for (int i = 0; i < 1000; ++i)
                 expected += long_expected;
             ASSERT_EQ(dev.output, expected) << "after " << before << " bytes, first " << first;

@@ -561,6 +561,35 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
     }
 }
 
+// More results than the writer's buffer holds: all of them, in order, or
+// none where any argument is wrong, even the last.
+TEST(ProcessCommandLine, ManyArgumentsAllOrNone)
+{
+    REQUIRE_FEATURE("command-line");
+    std::vector<std::string> args;
+    std::string output, plain;
+    for (int i = 0; i < 6000; ++i) {
+        const int count = 3600 * (i % 100) + 61;
+        args.push_back(i % 2 ? std::to_string(count) : std::to_string(i % 100) + ":1:1");
+        output += i % 2 ? std::to_string(count) + "秒は、\n" + std::to_string(i % 100) + ": 1: 1\n"
+                        : std::to_string(i % 100) + ": 1: 1は\n" + std::to_string(count) + "秒\n";
+        plain += i % 2 ? std::to_string(i % 100) + ":01:01\n" : std::to_string(count) + "\n";
+    }
+    expect_run("", {.args = args}, output, 0);
+    std::vector<std::string> with_plain = args;
+    with_plain.insert(with_plain.begin() + 3000, "--plain");
+    expect_run("", {.args = with_plain}, plain, 0);
+    for (const std::size_t at : {std::size_t{0}, std::size_t{3000}, args.size()}) {
+        SCOPED_TRACE(at);
+        std::vector<std::string> wrong = args;
+        wrong.insert(wrong.begin() + static_cast<std::ptrdiff_t>(at), "9:9");
+        const run_result r = run_program("", {.args = wrong});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, program_name() + ": '9:9' is not a count of seconds or H:M:S; see " + program_name() + " --help\n");
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
 // The program speaks of itself by the name it was started by, or as
 // "hmsconv" when that name is empty.
 TEST(ProcessCommandLine, MessagesNameTheProgramRun)
