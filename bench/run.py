@@ -20,6 +20,7 @@ as hmsconv; medians of alternating rounds, and instructions per line.
 """
 import argparse
 import os
+import random
 import re
 import shutil
 import statistics
@@ -163,6 +164,32 @@ def check_instructions(per_conversion):
         sys.exit(f"more than 10 % above the {stated:,} that README.md states")
 
 
+def command_line_instructions(program, work):
+    """Instructions per conversion of the command line, on 5,000 arguments of
+    gen.py's mix, and of the menu on the same conversions, in one program."""
+    rng = random.Random(1)
+    n = 5000
+    args, menu = [], []
+    for i in range(n):
+        if i % 2 == 0:
+            count = rng.randint(0, 2147483647)
+            args.append(str(count))
+            menu.append(f"1\n{count}\n")
+        else:
+            h, m, s = rng.randint(0, 9999), rng.randint(0, 59), rng.randint(0, 59)
+            args.append(f"{h}:{m}:{s}")
+            menu.append(f"2\n{h}\n{m}\n{s}\n")
+    quit_path, menu_path = os.path.join(work, "quit-menu"), os.path.join(work, "menu-input")
+    with open(quit_path, "w") as f:
+        f.write("0\n")
+    with open(menu_path, "w") as f:
+        f.write("".join(menu) + "0\n")
+    nothing = instructions([program, "0"], quit_path)
+    line = (instructions([program, *args], quit_path) - nothing) / n
+    menu_cost = (instructions([program], menu_path) - instructions([program], quit_path)) / n
+    return line, menu_cost
+
+
 MAWK_HMS = ('BEGIN { FS = OFS = "\t" } '
             '{ s = $3; $3 = sprintf("%d:%02d:%02d", int(s / 3600), int(s % 3600 / 60), s % 60); print }')
 
@@ -292,7 +319,7 @@ def main():
             print(f"| {name} | {t * 1000:.1f} ms | {t / floor:.2f} | {t / ours:.2f} |")
 
         starts = {"/bin/true": [], "hmsconv on \"0\"": []}
-        for _ in range(200):
+        for _ in range(300):
             starts["/bin/true"].append(spawn_time(["/bin/true"], path("quit")))
             starts["hmsconv on \"0\""].append(spawn_time([program], path("quit")))
         true_start = statistics.median(starts["/bin/true"])
@@ -300,6 +327,7 @@ def main():
 
         breakdown = []
         ours_ir = instructions([program], path("small"), breakdown) / small_n
+        line_ir, menu_ir = command_line_instructions(os.path.abspath(args.filter_program), work)
         stdio_ir = instructions([path("stdio_ref")], path("small")) / small_n
 
         print()
@@ -307,6 +335,8 @@ def main():
         print("|---|---|---|")
         print(f"| instructions per conversion (callgrind, {small_n:,} conversions) | {ours_ir:,.0f} | "
               f"stdio version {stdio_ir:,.0f} |")
+        print(f"| instructions per conversion, hmsconv's command line (5,000 arguments) | {line_ir:,.0f} | "
+              f"hmsconv's menu {menu_ir:,.0f} |")
         print(f"| peak resident memory, this input | {peak_kib([program], path('in'))} KiB | "
               f"stdio version {peak_kib([path('stdio_ref')], path('in'))} KiB |")
         print(f"| start-up to the first menu and exit, input \"0\" | {our_start * 1e6:.0f} µs | "

@@ -286,6 +286,14 @@ TEST(Text, LineFeedsBecomeCrLfAndHolesAreCut)
     EXPECT_EQ(t.holes[1].width, 2);
     constexpr console::text lf{"\na%db\n", console::line_end::lf};
     EXPECT_EQ(std::string(lf.bytes, lf.size), "\na" "b\n");
+    // Two texts made one: the second's holes move along with its bytes.
+    constexpr console::text both = lf.then(console::text{"c%02d%dd\n", console::line_end::lf});
+    EXPECT_EQ(std::string(both.bytes, both.size), "\na" "b\nc" "d\n");
+    ASSERT_EQ(both.holes_size, 3u);
+    EXPECT_EQ(both.holes[1].at, 5u);
+    EXPECT_TRUE(both.holes[1].zero_padded);
+    EXPECT_EQ(both.holes[2].at, 5u);
+    EXPECT_EQ(both.holes[2].width, 1);
 }
 
 // Each of the ways a number is written: two places from a table, three from
