@@ -80,16 +80,24 @@ void put_plain(const conversion& c);
 
 namespace detail {
 
-// The digits at p, one by one, as one part of a conversion: its value where
-// there are 1 to 10 of them and it is in range, with p moved past them; -1
-// for any other, which the careful way must judge. Past 19 digits the sum
-// wraps, but by then there are too many for it to count.
+// The digits at p, two at a time, as one part of a conversion: its value
+// where there are 1 to 10 of them and it is in range, with p moved past
+// them; -1 for any other, which the careful way must judge. The byte after
+// a digit is the text's at worst its NUL, so it can always be read. Past 19
+// digits the sum wraps, but by then there are too many for it to count.
 inline std::int64_t argument_part(const char*& p)
 {
+    const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
     std::uint64_t v = 0;
     const char* const start = p;
-    for (; static_cast<unsigned char>(*p - '0') < 10; ++p)
-        v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (unsigned d0, d1; (d0 = digit(*p)) < 10; p += 2) {
+        if ((d1 = digit(p[1])) >= 10) {
+            v = v * 10 + d0;
+            ++p;
+            break;
+        }
+        v = v * 100 + d0 * 10 + d1;
+    }
     return p > start && p - start <= 10 && v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
 }
 
