@@ -41,7 +41,8 @@ inline std::int64_t quick_part(const char*& p, const char* end)
         const int m = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(second), end - p));
         if (m == 8)
             return -1;
-        v = v * powers_of_ten[m] + words::value_of_digits(second, m);  // m == 0 adds 0
+        if (m > 0)
+            v = v * powers_of_ten[m] + words::value_of_digits(second, m);
         p += m;
     }
     return v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
