@@ -398,8 +398,8 @@ public:
     // Takes white space and a number of at most 16 digits, with its sign,
     // that lie whole in the buffer before another byte, in one pass; false,
     // taking nothing, for any other. The digits are read eight at a time:
-    // the NUL after the buffered bytes is no digit, so a word read past the
-    // first eight digits still starts before it.
+    // the NUL after the buffered bytes is no digit, so a second word is read
+    // only where it still starts before that NUL.
     bool take_short_number(std::int64_t& value)
     {
         const char* p = buf_ + pos_;
@@ -407,21 +407,12 @@ public:
             ++p;
         const bool negative = *p == '-';
         p += negative || *p == '+';
-        const std::uint64_t first = words::load(p);
-        const int n = words::leading_digits(first);
-        if (n == 0)
+        // The NUL after the buffered bytes ends the digits.
+        std::uint64_t magnitude = 0;
+        const int n = words::leading_number(p, std::numeric_limits<std::ptrdiff_t>::max(), magnitude);
+        if (n == 0 || n > 16)
             return false;
-        std::uint64_t magnitude = words::value_of_digits(first, n);
         p += n;
-        if (n == 8) {
-            const std::uint64_t second = words::load(p);
-            const int m = words::leading_digits(second);
-            if (m == 8)
-                return false;
-            if (m > 0)
-                magnitude = magnitude * powers_of_ten[m] + words::value_of_digits(second, m);
-            p += m;
-        }
         // A number that meets the NUL after the buffered bytes may go on.
         if (*p == '\0' && p == buf_ + end_)
             return false;
@@ -448,8 +439,6 @@ public:
 
 private:
     bool refill();
-
-    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
     device& dev_;
     writer* tie_;

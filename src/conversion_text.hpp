@@ -29,22 +29,11 @@ namespace detail {
 // p moved past them; -1 for any other, which the careful way must judge.
 inline std::int64_t quick_part(const char*& p, const char* end)
 {
-    const std::uint64_t first = words::load(p);
-    const int n = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(first), end - p));
-    if (n == 0)
+    std::uint64_t v = 0;
+    const int n = words::leading_number(p, end - p, v);
+    if (n == 0 || n > 16)
         return -1;
-    std::uint64_t v = words::value_of_digits(first, n);
     p += n;
-    if (n == 8 && p < end) {
-        static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-        const std::uint64_t second = words::load(p);
-        const int m = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(second), end - p));
-        if (m == 8)
-            return -1;
-        if (m > 0)
-            v = v * powers_of_ten[m] + words::value_of_digits(second, m);
-        p += m;
-    }
     return v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
 }
 
