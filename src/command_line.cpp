@@ -64,14 +64,7 @@ constexpr const char* licence = messages::english(
 // wrong and why.
 enum class kind {
     help, version, end_of_options, plain, filter, field, delimiter, header, invalid,
-    count, hms, unknown_option, wrong_value, not_a_conversion, too_large
-};
-
-// Small enough to travel in two registers: it is made twice for every
-// argument.
-struct argument {
-    kind what;
-    std::int32_t hours = 0, minutes = 0, seconds = 0;  // of a conversion
+    conversion, unknown_option, wrong_value, not_a_conversion, too_large
 };
 
 // Decimal digits alone, held at the largest 64-bit value.
@@ -127,20 +120,13 @@ kind option(std::string_view arg, filter::options& o)
     return kind::unknown_option;
 }
 
-// An argument that is no option, as a conversion or why it is none.
-argument parse(const char* arg)
+// What an argument that is no option is: a conversion, or why it is none.
+kind operand_kind(const conversion_text::conversion& c)
 {
-    const auto c = conversion_text::parse_argument(arg);
-    switch (c.what) {
-    case conversion_text::kind::count:
-        return {kind::count, 0, 0, c.seconds};
-    case conversion_text::kind::hms:
-        return {kind::hms, c.hours, c.minutes, c.seconds};
-    case conversion_text::kind::too_large:
-        return {kind::too_large};
-    default:
-        return {kind::not_a_conversion};
-    }
+    using conversion_text::kind;
+    return c.what == kind::count || c.what == kind::hms ? command_line::kind::conversion
+           : c.what == kind::too_large                  ? command_line::kind::too_large
+                                                        : command_line::kind::not_a_conversion;
 }
 
 bool is_wrong(kind k)
@@ -174,7 +160,7 @@ int complain(std::string_view arg, kind why)
         format = english("%s: %s: the mode is abort, fail, warn or ignore; see %s --help\n");
     else if (is_filter_option(why))
         format = english("%s: %s is an option of --filter; see %s --help\n");
-    else if (why == kind::count)
+    else if (why == kind::conversion)
         format = english("%s: with --filter the conversions come from standard input, not %s; see %s --help\n");
     else if (why == kind::plain)
         format = english("%s: %s needs a conversion to make; see %s --help\n");
@@ -186,18 +172,29 @@ int complain(std::string_view arg, kind why)
 // does not begin with '-'.
 bool is_operand(const char* arg, bool options_ended) { return options_ended || arg[0] != '-' || arg[1] == '\0'; }
 
-void write_result(const argument& a, bool plain)
+// Calls act with the index of each argument that is no option.
+template <typename Act>
+void each_operand(int argc, char** argv, Act act)
+{
+    bool ended = false;
+    for (int i = 1; i < argc; ++i) {
+        if (is_operand(argv[i], ended))
+            act(i);
+        else
+            ended = std::string_view(argv[i]) == "--";
+    }
+}
+
+void write_result(const conversion_text::conversion& c, bool plain)
 {
     if (plain) {
-        conversion_text::put_plain(
-            {a.what == kind::count ? conversion_text::kind::count : conversion_text::kind::hms, a.hours, a.minutes,
-             a.seconds});
+        conversion_text::put_plain(c);
         console::out.put('\n');
         console::out.shown();
-    } else if (a.what == kind::count) {
-        conversion_console::write_hms_of(a.seconds);
+    } else if (c.what == conversion_text::kind::count) {
+        conversion_console::write_hms_of(c.seconds);
     } else {
-        conversion_console::write_total_of(a.hours, a.minutes, a.seconds);
+        conversion_console::write_total_of(c.hours, c.minutes, c.seconds);
     }
 }
 
@@ -229,7 +226,7 @@ int run(int argc, char** argv)
     // of each kind. The options come first, as they say how the conversions
     // are written: a quick look at each argument finds them.
     int wrong_at = argc;
-    kind why = kind::count, asked = kind::count, first_filter_option = kind::count;
+    kind why = kind::conversion, asked = kind::conversion, first_filter_option = kind::conversion;
     const char *plain = nullptr, *filter_option = nullptr, *conversion = nullptr;
     bool filtering = false, ended = false;
     filter::options o;
@@ -242,7 +239,7 @@ int run(int argc, char** argv)
             wrong_at = i;
             why = k;
         }
-        if ((k == kind::help || k == kind::version) && asked == kind::count)
+        if ((k == kind::help || k == kind::version) && asked == kind::conversion)
             asked = k;
         if (k == kind::plain)
             plain = argv[i];
@@ -257,33 +254,28 @@ int run(int argc, char** argv)
     // written, they are written as they are found right, but held back until
     // all are, as far as the held results fit the writer's buffer. Those
     // past that are parsed again once every argument is known to be right.
-    bool writing = wrong_at == argc && asked == kind::count && !filtering && !filter_option;
+    bool writing = wrong_at == argc && asked == kind::conversion && !filtering && !filter_option;
     if (writing)
         console::out.hold();
     int not_written_from = argc;
-    ended = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!is_operand(argv[i], ended)) {
-            ended = std::string_view(argv[i]) == "--";
-            continue;
-        }
-        const argument a = parse(argv[i]);
-        if (is_wrong(a.what)) {
+    each_operand(argc, argv, [&](int i) {
+        const auto c = conversion_text::parse_argument(argv[i]);
+        if (const kind k = operand_kind(c); is_wrong(k)) {
             if (i < wrong_at) {
                 wrong_at = i;
-                why = a.what;
+                why = k;
             }
             writing = false;
-            continue;
+            return;
         }
         conversion = conversion ? conversion : argv[i];
         if (writing && not_written_from == argc) {
             if (console::out.held() + longest_result <= console::writer::buffer_size)
-                write_result(a, plain);
+                write_result(c, plain);
             else
                 not_written_from = i;
         }
-    }
+    });
 
     if (wrong_at < argc) {
         console::out.drop_held();
@@ -295,25 +287,22 @@ int run(int argc, char** argv)
         console::out.write(version_and_copyright);
         console::out.write(messages::translated(licence));
     }
-    if (asked != kind::count)
+    if (asked != kind::conversion)
         return 0;
     if (filter_option && !filtering)
         return complain(filter_option, first_filter_option);
     if (filtering && conversion)
-        return complain(conversion, kind::count);
+        return complain(conversion, kind::conversion);
     if (filtering)
         return filter::run(o);
     if (plain && !conversion)
         return complain(plain, kind::plain);
     console::out.release();
     console::out.shown();
-    ended = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!is_operand(argv[i], ended))
-            ended = std::string_view(argv[i]) == "--";
-        else if (i >= not_written_from)
-            write_result(parse(argv[i]), plain);
-    }
+    each_operand(argc, argv, [&](int i) {
+        if (i >= not_written_from)
+            write_result(conversion_text::parse_argument(argv[i]), plain);
+    });
     return 0;
 }
 
