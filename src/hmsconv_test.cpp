@@ -962,8 +962,9 @@ TEST(ProcessLoad, FilterOfHugeLinesInSmallMemory)
         {"a 1 GiB line", {"--field=2"}, letters, " 3661\n5 6\n", "", 0},
         {"a 1 GiB field", {"--invalid=fail"}, digits, "\n5\n",
          program_name() + ": line 1: " + cut + " is not a count of seconds or H:M:S\n", 2},
-        {"a 1 GiB line held back", {}, digits, "\n5\n", program_name() + ": line 1: " + cut +
-                                                            " is not a count of seconds or H:M:S\n", 2},
+        // Held back for an abort that comes only after a whole 1 GiB field.
+        {"a 1 GiB line held back", {"--field=2"}, letters, " x\n5 6\n",
+         program_name() + ": line 1, field 2: 'x' is not a count of seconds or H:M:S\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -105,8 +105,10 @@ void place(int fd, int target)
 }
 
 // The high-water mark of the process's resident memory so far, in KiB, or 0
-// once it has ended. Read while it runs: the figure that wait reports would
-// count the test's own memory, which the child had until its exec.
+// once it has ended or before its exec. Read while it runs: the figure that
+// wait reports would count the test's own memory, which the child has until
+// its exec, and so would a reading taken before it: the child still bears
+// the test's name then.
 long peak_of(pid_t pid)
 {
     const std::string path = "/proc/" + std::to_string(pid) + "/status";
@@ -115,6 +117,9 @@ long peak_of(pid_t pid)
         return 0;
     const std::string status = read_file(fd);
     ::close(fd);
+    static const std::string our_name = "Name:\t" + std::string(program_invocation_short_name).substr(0, 15) + "\n";
+    if (status.starts_with(our_name))
+        return 0;
     const std::size_t at = status.find("VmHWM:");
     return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
@@ -126,7 +131,7 @@ int wait_for(pid_t pid, bool& timed_out, long* peak_kib = nullptr, double* cpu_s
     int status = 0;
     rusage usage = {};
     for (;;) {
-        // The last reading is the one that counts: a first one may come before the exec.
+        // The last reading is the one that counts.
         if (const long peak = peak_kib ? peak_of(pid) : 0)
             *peak_kib = peak;
         if (::wait4(pid, &status, WNOHANG, &usage) != 0)
