@@ -164,13 +164,23 @@ def check_instructions(per_conversion):
         sys.exit(f"more than 10 % above the {stated:,} that README.md states")
 
 
-def command_line_instructions(program, work):
-    """Instructions per conversion of the command line, on 5,000 arguments of
-    gen.py's mix, and of the menu on the same conversions, in one program."""
+def check_command_line(lines, menu_cost):
+    """Fails when the command line takes more instructions per conversion
+    than the menu does, for any count of arguments measured."""
+    for n, per_conversion in lines.items():
+        print(f"command line, {n:,} arguments: {per_conversion:,.0f} instructions per conversion, "
+              f"the menu {menu_cost:,.0f}")
+        if per_conversion > menu_cost:
+            sys.exit("the command line takes more than the menu")
+
+
+def command_line_instructions(program, work, counts=(5000, 50000)):
+    """Instructions per conversion of the command line, on each count of
+    arguments of gen.py's mix, and of the menu on the first count's
+    conversions, in one program."""
     rng = random.Random(1)
-    n = 5000
     args, menu = [], []
-    for i in range(n):
+    for i in range(max(counts)):
         if i % 2 == 0:
             count = rng.randint(0, 2147483647)
             args.append(str(count))
@@ -183,11 +193,11 @@ def command_line_instructions(program, work):
     with open(quit_path, "w") as f:
         f.write("0\n")
     with open(menu_path, "w") as f:
-        f.write("".join(menu) + "0\n")
+        f.write("".join(menu[:counts[0]]) + "0\n")
     nothing = instructions([program, "0"], quit_path)
-    line = (instructions([program, *args], quit_path) - nothing) / n
-    menu_cost = (instructions([program], menu_path) - instructions([program], quit_path)) / n
-    return line, menu_cost
+    lines = {n: (instructions([program, *args[:n]], quit_path) - nothing) / n for n in counts}
+    menu_cost = (instructions([program], menu_path) - instructions([program], quit_path)) / counts[0]
+    return lines, menu_cost
 
 
 MAWK_HMS = ('BEGIN { FS = OFS = "\t" } '
@@ -246,7 +256,8 @@ def main():
     ap.add_argument("--filter-program", default=os.path.join(ROOT, "build", "bin", "hmsconv"))
     ap.add_argument("--filter-only", action="store_true", help="only the filter's benchmark")
     ap.add_argument("--check", action="store_true",
-                    help="only count the instructions per conversion and hold them to README.md's figure")
+                    help="only count the instructions per conversion and hold them to README.md's "
+                         "figure, and the command line's to the menu's")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -264,6 +275,7 @@ def main():
             subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(small_n)], stdout=f, check=True)
         if args.check:
             check_instructions(instructions([program], path("small")) / small_n)
+            check_command_line(*command_line_instructions(os.path.abspath(args.filter_program), work))
             return
         with open(path("in"), "wb") as f:
             subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(n)], stdout=f, check=True)
@@ -335,8 +347,9 @@ def main():
         print("|---|---|---|")
         print(f"| instructions per conversion (callgrind, {small_n:,} conversions) | {ours_ir:,.0f} | "
               f"stdio version {stdio_ir:,.0f} |")
-        print(f"| instructions per conversion, hmsconv's command line (5,000 arguments) | {line_ir:,.0f} | "
-              f"hmsconv's menu {menu_ir:,.0f} |")
+        print(f"| instructions per conversion, hmsconv's command line "
+              f"({' and '.join(f'{n:,}' for n in line_ir)} arguments) | "
+              f"{' and '.join(f'{ir:,.0f}' for ir in line_ir.values())} | hmsconv's menu {menu_ir:,.0f} |")
         print(f"| peak resident memory, this input | {peak_kib([program], path('in'))} KiB | "
               f"stdio version {peak_kib([path('stdio_ref')], path('in'))} KiB |")
         print(f"| start-up to the first menu and exit, input \"0\" | {our_start * 1e6:.0f} µs | "

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "console.hpp"
@@ -198,10 +200,6 @@ void write_result(const conversion_text::conversion& c, bool plain)
     }
 }
 
-// More than the room any print of write_result asks for (its text and
-// twenty places for each number), which is more than it takes.
-constexpr std::size_t longest_result = 256;
-
 }  // namespace
 
 bool asks_nothing(int argc, char** argv)
@@ -250,37 +248,31 @@ int run(int argc, char** argv)
         }
     }
 
-    // Then the conversions, each parsed once: where the options let them be
-    // written, they are written as they are found right, but held back until
-    // all are, as far as the held results fit the writer's buffer. Those
-    // past that are parsed again once every argument is known to be right.
-    bool writing = wrong_at == argc && asked == kind::conversion && !filtering && !filter_option;
-    if (writing)
-        console::out.hold();
-    int not_written_from = argc;
+    // Then the conversions, each parsed once and kept until every argument
+    // is known right, however many there are: 16 bytes each, where each
+    // argument takes 9 at least already (its pointer and its NUL).
+    const std::unique_ptr<conversion_text::conversion[]> conversions(
+        new (std::nothrow) conversion_text::conversion[static_cast<std::size_t>(argc)]);
+    if (!conversions) {
+        messages::say("%s: memory exhausted\n", console::program_name());
+        return 2;
+    }
+    std::size_t converted = 0;
     each_operand(argc, argv, [&](int i) {
+        if (i > wrong_at)
+            return;
         const auto c = conversion_text::parse_argument(argv[i]);
         if (const kind k = operand_kind(c); is_wrong(k)) {
-            if (i < wrong_at) {
-                wrong_at = i;
-                why = k;
-            }
-            writing = false;
+            wrong_at = i;
+            why = k;
             return;
         }
         conversion = conversion ? conversion : argv[i];
-        if (writing && not_written_from == argc) {
-            if (console::out.held() + longest_result <= console::writer::buffer_size)
-                write_result(c, plain);
-            else
-                not_written_from = i;
-        }
+        conversions[converted++] = c;
     });
 
-    if (wrong_at < argc) {
-        console::out.drop_held();
+    if (wrong_at < argc)
         return complain(argv[wrong_at], why);
-    }
     if (asked == kind::help)
         console::out.write(messages::translated(usage));
     if (asked == kind::version) {
@@ -297,12 +289,8 @@ int run(int argc, char** argv)
         return filter::run(o);
     if (plain && !conversion)
         return complain(plain, kind::plain);
-    console::out.release();
-    console::out.shown();
-    each_operand(argc, argv, [&](int i) {
-        if (i >= not_written_from)
-            write_result(conversion_text::parse_argument(argv[i]), plain);
-    });
+    for (std::size_t i = 0; i < converted; ++i)
+        write_result(conversions[i], plain);
     return 0;
 }
 

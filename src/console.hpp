@@ -246,8 +246,6 @@ public:
     }
 
     void hold() { held_from_ = used_; }
-    // How much is held back.
-    std::size_t held() const { return held_from_ == not_held ? 0 : used_ - held_from_; }
     void release() { held_from_ = not_held; }
     // Takes back what was put since hold(), where no flush has had to write it.
     void drop_held()

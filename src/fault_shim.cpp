@@ -11,6 +11,7 @@
 //                to write it, as a message should leave in one
 //   close_eio    closing standard output closes it, then fails with EIO, as
 //                a file system that finds the lost write only then
+//   malloc_over=N  malloc of more than N bytes finds no memory
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -27,6 +28,7 @@ struct faults {
     long eio_after = -1;
     bool count = false, count_stderr = false;
     bool close_eio = false;
+    long malloc_over = -1;
 };
 
 long number_after(const char* list, const char* key)
@@ -49,6 +51,7 @@ const faults& configured()
             f.count_stderr = std::strstr(list, "count_stderr") != nullptr;
             f.count = !f.count_stderr && std::strstr(list, "count") != nullptr;
             f.close_eio = std::strstr(list, "close_eio") != nullptr;
+            f.malloc_over = number_after(list, "malloc_over=");
         }
         return f;
     }();
@@ -127,4 +130,18 @@ extern "C" int close(int fd)
         return result;
     errno = EIO;
     return -1;
+}
+
+// glibc's own malloc, which the one below hands on to: looking it up with
+// dlsym could itself call malloc.
+extern "C" void* __libc_malloc(std::size_t size);
+
+extern "C" void* malloc(std::size_t size)
+{
+    const long most = configured().malloc_over;
+    if (most >= 0 && size > static_cast<std::size_t>(most)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return __libc_malloc(size);
 }

@@ -561,8 +561,8 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
     }
 }
 
-// More results than the writer's buffer holds: all of them, in order, or
-// none where any argument is wrong, even the last.
+// Thousands of arguments, more results than the writer's buffer holds: all
+// of them, in order, or none where any argument is wrong, even the last.
 TEST(ProcessCommandLine, ManyArgumentsAllOrNone)
 {
     REQUIRE_FEATURE("command-line");
@@ -765,6 +765,25 @@ TEST(ProcessFaults, FailedCloseIsAnError)
     EXPECT_TRUE(same_bytes(r.out, encoded(menu)));
     EXPECT_EQ(r.err, program_name() + ": cannot write standard output: Input/output error\n");
     EXPECT_EQ(r.status, 2);
+}
+
+// The conversions asked for are kept until every argument is known right:
+// with no memory to keep them in, nothing is converted, and the program
+// says why, in its user's language too.
+TEST(ProcessFaults, NoMemoryForTheConversions)
+{
+    REQUIRE_FEATURE("faults");
+    REQUIRE_FEATURE("command-line");
+    for (const bool japanese : {false, true}) {
+        std::vector<std::string> env = with_faults("malloc_over=65536");
+        if (japanese)
+            env.push_back("LANG=ja_JP.UTF-8");
+        // 5,000 conversions take 80,000 bytes.
+        const run_result r = run_program("", {.env = env, .args = std::vector<std::string>(5000, "1:2:3")});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, program_name() + (japanese ? ": メモリーが足りません\n" : ": memory exhausted\n"));
+        EXPECT_EQ(r.status, 2);
+    }
 }
 
 // A terminal is shown each print as it is made, not only when input is
