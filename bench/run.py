@@ -330,16 +330,18 @@ def main():
         for name, t in median.items():
             print(f"| {name} | {t * 1000:.1f} ms | {t / floor:.2f} | {t / ours:.2f} |")
 
-        starts = {"/bin/true": [], "hmsconv on \"0\"": []}
+        linux_program = os.path.abspath(args.filter_program)
+        starts = {"/bin/true": [], program: [], linux_program: []}
         for _ in range(300):
-            starts["/bin/true"].append(spawn_time(["/bin/true"], path("quit")))
-            starts["hmsconv on \"0\""].append(spawn_time([program], path("quit")))
+            for argv0 in starts:
+                starts[argv0].append(spawn_time([argv0], path("quit")))
         true_start = statistics.median(starts["/bin/true"])
-        our_start = statistics.median(starts["hmsconv on \"0\""])
+        our_start = statistics.median(starts[program])
+        linux_start = statistics.median(starts[linux_program])
 
         breakdown = []
         ours_ir = instructions([program], path("small"), breakdown) / small_n
-        line_ir, menu_ir = command_line_instructions(os.path.abspath(args.filter_program), work)
+        line_ir, menu_ir = command_line_instructions(linux_program, work)
         stdio_ir = instructions([path("stdio_ref")], path("small")) / small_n
 
         print()
@@ -354,6 +356,8 @@ def main():
               f"stdio version {peak_kib([path('stdio_ref')], path('in'))} KiB |")
         print(f"| start-up to the first menu and exit, input \"0\" | {our_start * 1e6:.0f} µs | "
               f"/bin/true {true_start * 1e6:.0f} µs ({our_start / true_start:.2f}×) |")
+        print(f"| the same, hmsconv (messages in the user's language) | {linux_start * 1e6:.0f} µs | "
+              f"/bin/true {true_start * 1e6:.0f} µs ({linux_start / true_start:.2f}×) |")
         print(f"| wall time against cat to /dev/null | {ours / floor:.2f}× | |")
         print(f"| stdio version / hmsconv | {median['stdio version'] / ours:.1f}× | |")
         if "mawk" in median:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -212,7 +211,7 @@ int run_menu()
 {
     const int status = conversion_console::run_menu();
     if (const int error = console::in.error())
-        messages::say("%s: cannot read standard input: %s\n", console::program_name(), std::strerror(error));
+        messages::say("%s: cannot read standard input: %s\n", console::program_name(), messages::reason(error));
     return status;
 }
 

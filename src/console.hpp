@@ -475,9 +475,10 @@ scan skip_token(reader& in);
 const char* program_name();
 
 // What the line that tells why output failed says between the program's
-// name and the reason. A program that speaks its user's language puts the
-// words in that language here before it writes anything.
-inline std::string_view cannot_write_words = "cannot write standard output";
+// name and the reason, asked for only once output has failed. A program
+// that speaks its user's language gives them in that language here, and
+// readies strerror to give the reason in it too.
+inline const char* (*cannot_write_words)() = [] { return "cannot write standard output"; };
 
 // Writes into buf (of size bytes) the line "NAME: WHAT: REASON" in which the
 // program of that name tells why output failed with the error; returns its

@@ -49,7 +49,7 @@ private:
 [[noreturn]] void give_up(int error)
 {
     char line[failure_line_size];
-    const std::size_t size = failure_line(program_name(), cannot_write_words, error, line, sizeof line);
+    const std::size_t size = failure_line(program_name(), cannot_write_words(), error, line, sizeof line);
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, size);
     _exit(2);
 }

@@ -53,7 +53,7 @@ bool is_console(DWORD which)
 [[noreturn]] void give_up(int error)
 {
     char line[failure_line_size];
-    const std::size_t size = failure_line(program_name(), cannot_write_words, error, line, sizeof line);
+    const std::size_t size = failure_line(program_name(), cannot_write_words(), error, line, sizeof line);
     _write(2, line, static_cast<unsigned>(size));
     _exit(2);
 }

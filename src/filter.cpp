@@ -64,7 +64,7 @@ public:
             failed = failed || r == outcome::failed;
         }
         if (const int error = in.error()) {
-            messages::say("%s: cannot read standard input: %s\n", console::program_name(), std::strerror(error));
+            messages::say("%s: cannot read standard input: %s\n", console::program_name(), messages::reason(error));
             return 2;
         }
         return failed ? 2 : 0;

@@ -5,8 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    messages::start();
-    console::cannot_write_words = messages::translated("cannot write standard output");
+    console::cannot_write_words = [] { return messages::translated("cannot write standard output"); };
     const int status = command_line::asks_nothing(argc, argv) ? command_line::run_menu() : command_line::run(argc, argv);
     return console::finish(status);
 }

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <libintl.h>
 #include <string>
 #include <unistd.h>
@@ -31,6 +32,10 @@ std::string catalogues()
 
 void start()
 {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
     std::setlocale(LC_MESSAGES, "");
     ::bindtextdomain("hmsconv", catalogues().c_str());
     ::bind_textdomain_codeset("hmsconv", "UTF-8");
@@ -39,7 +44,17 @@ void start()
     ::textdomain("hmsconv");
 }
 
-const char* translated(const char* english) { return ::gettext(english); }
+const char* translated(const char* english)
+{
+    start();
+    return ::gettext(english);
+}
+
+const char* reason(int error)
+{
+    start();
+    return std::strerror(error);
+}
 
 void say(const char* format, ...)
 {

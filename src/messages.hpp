@@ -10,11 +10,16 @@ namespace messages {
 // Takes the language of messages from the environment, as every program
 // translated with gettext does, and nothing else: the menu, its results and
 // how numbers are read stay the same in every locale. Messages are UTF-8
-// whatever the locale's character set, as the menu is.
+// whatever the locale's character set, as the menu is. Done by the first
+// call of the functions below, not at start: a run with nothing to say
+// never reads the locale, which would take a fifth of its start-up.
 void start();
 
 // english in the user's language, or as it is where there is no translation.
 const char* translated(const char* english);
+
+// What the C library says of the error (strerror), in the user's language.
+const char* reason(int error);
 
 // Marks a text that is translated where it is shown, not where it is
 // written, for the catalogues' template.
