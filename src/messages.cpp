@@ -28,8 +28,7 @@ std::string catalogues()
     return path.substr(0, path.rfind('/') + 1) + HMSCONV_LOCALEDIR;
 }
 
-}  // namespace
-
+// Reads the language of messages, the first time it is called.
 void start()
 {
     static bool started = false;
@@ -43,6 +42,8 @@ void start()
     ::bind_textdomain_codeset("libc", "UTF-8");
     ::textdomain("hmsconv");
 }
+
+}  // namespace
 
 const char* translated(const char* english)
 {

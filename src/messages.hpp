@@ -7,13 +7,13 @@
 
 namespace messages {
 
-// Takes the language of messages from the environment, as every program
-// translated with gettext does, and nothing else: the menu, its results and
-// how numbers are read stay the same in every locale. Messages are UTF-8
-// whatever the locale's character set, as the menu is. Done by the first
-// call of the functions below, not at start: a run with nothing to say
-// never reads the locale, which would take a fifth of its start-up.
-void start();
+// The language of messages comes from the environment, as for every
+// program translated with gettext, and nothing else does: the menu, its
+// results and how numbers are read stay the same in every locale. Messages
+// are UTF-8 whatever the locale's character set, as the menu is. The locale
+// is read by the first call of the functions below, not at start: a run
+// with nothing to say never reads it, which would take a fifth of its
+// start-up.
 
 // english in the user's language, or as it is where there is no translation.
 const char* translated(const char* english);
