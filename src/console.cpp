@@ -152,13 +152,9 @@ std::size_t failure_line(std::string_view name, std::string_view what, int error
 
 namespace {
 
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-int skip_space(reader& in)
-{
-    return in.take_while([](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
+int skip_space(reader& in) { return in.take_while(reader::is_white_space); }
 
 }  // namespace
 
@@ -199,7 +195,7 @@ scan skip_token(reader& in)
         return scan::end;
     // A NUL is part of a word like any other byte, unless it is the one after
     // the buffered bytes.
-    while (in.take_while([](char b) { return b != '\0' && !is_space(static_cast<unsigned char>(b)); }) == '\0')
+    while (in.take_while([](char b) { return b != '\0' && !reader::is_white_space(b); }) == '\0')
         in.skip();
     return scan::ok;
 }

@@ -107,7 +107,6 @@ private:
     // ends first. Blanks before a field are not part of it, as in numfmt.
     bool reach_field() const
     {
-        const auto newline = [](char b) { return b == '\n'; };
         if (o_.delimiter >= 0) {
             const char delimiter = static_cast<char>(o_.delimiter);
             for (std::uint64_t k = 1; k < o_.field; ++k) {
@@ -120,11 +119,11 @@ private:
         }
         for (std::uint64_t k = 1;; ++k) {
             const int c = copy_until([](char b) { return !is_blank(b); });
-            if (c == end_of_input || newline(static_cast<char>(c)))
+            if (c == end_of_input || c == '\n')
                 return false;
             if (k == o_.field)
                 return true;
-            if (const int e = copy_until([](char b) { return is_blank(b) || b == '\n'; }); e != ' ' && e != '\t')
+            if (const int e = copy_until([](char b) { return is_blank(b) || b == '\n'; }); !is_blank(static_cast<char>(e)))
                 return false;
         }
     }
