@@ -348,6 +348,14 @@ public:
         std::memset(buf_, 0, padding);
     }
 
+    // Whether a Ctrl+Z ends the input: said before the first read, by a
+    // program for which it is data.
+    void set_ctrl_z_ends(bool ends)
+    {
+        assert(before_ == 0 && end_ == 0);
+        ctrl_z_ends_ = ends;
+    }
+
     int peek() { return pos_ < end_ || refill() ? static_cast<unsigned char>(buf_[pos_]) : end_of_input; }
     void skip() { ++pos_; }  // only after peek gave a byte
 

@@ -2,6 +2,8 @@
 // and output misbehave as slow or failing devices do. HMSCONV_FAULTS holds a
 // comma-separated list of:
 //   read=N       reads of standard input give at most N bytes
+//   cut_reads=S  reads of standard input give a random count of bytes, from
+//                1 to what was asked, mostly few, drawn from the seed S
 //   write=N      writes to standard output take at most N bytes
 //   eintr        every other such call fails with EINTR before doing anything
 //   eio_after=N  after N reads, every read fails with EIO
@@ -24,6 +26,7 @@ namespace {
 
 struct faults {
     std::size_t read_max = 0, write_max = 0;
+    unsigned long long cut_reads = 0;  // the generator's state, where reads are cut
     bool eintr = false;
     long eio_after = -1;
     bool count = false, count_stderr = false;
@@ -44,6 +47,8 @@ const faults& configured()
         if (const char* list = std::getenv("HMSCONV_FAULTS")) {
             if (const long n = number_after(list, "read="); n > 0)
                 f.read_max = static_cast<std::size_t>(n);
+            if (const char* at = std::strstr(list, "cut_reads="))
+                f.cut_reads = std::strtoull(at + std::strlen("cut_reads="), nullptr, 10) | 1;
             if (const long n = number_after(list, "write="); n > 0)
                 f.write_max = static_cast<std::size_t>(n);
             f.eintr = std::strstr(list, "eintr") != nullptr;
@@ -105,6 +110,15 @@ extern "C" ssize_t read(int fd, void* buf, std::size_t size)
         return -1;
     }
     ++reads;
+    if (f.cut_reads) {
+        // xorshift64: the same seed cuts the same input the same way. Sizes
+        // of every order of magnitude, so that cuts fall inside a field as
+        // often as across lines.
+        static unsigned long long state = f.cut_reads;
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const std::size_t most = std::size_t{1} << (state % 17);
+        size = std::min(size, 1 + static_cast<std::size_t>(state >> 20) % most);
+    }
     return real(fd, buf, f.read_max ? std::min(size, f.read_max) : size);
 }
 

@@ -83,12 +83,14 @@ private:
 
     // Copies the line's bytes up to the first for which ends says yes, left
     // unread, or to the end of input; returns that byte or end_of_input. A
-    // NUL in the line is copied like any other byte.
+    // NUL in the line is a byte like any other, which ends judges as it
+    // judges the rest: the reader stops at every NUL only because one also
+    // marks the end of what it holds.
     template <typename Ends>
     static int copy_until(Ends ends)
     {
         int c;
-        while ((c = in.copy_while(out, [&ends](char b) { return b != '\0' && !ends(b); })) == '\0') {
+        while ((c = in.copy_while(out, [&ends](char b) { return b != '\0' && !ends(b); })) == '\0' && !ends('\0')) {
             out.put('\0');
             in.skip();
         }
@@ -215,23 +217,25 @@ private:
             copy_rest_of_line();
             return outcome::done;
         }
-        // The field, kept whole up to longest_field bytes.
+        // The field, kept whole up to longest_field bytes and the one more
+        // that may be the CR of a CR LF.
+        constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
         int c;
         while ((c = in.take_while([this, &n](char b) {
-                    if (b == '\0' || ends_field(static_cast<unsigned char>(b)) || n == longest_field)
+                    if (b == '\0' || ends_field(static_cast<unsigned char>(b)) || n == kept)
                         return false;
                     field_[n++] = b;
                     return true;
                 })) == '\0' &&
-               n < longest_field) {
+               n < kept) {
             field_[n++] = '\0';
             in.skip();
         }
-        const bool too_long = c != end_of_input && !ends_field(c);
         // A CR before the LF belongs to the line's end, not to the field.
-        const bool cr = !too_long && c == '\n' && n > 0 && field_[n - 1] == '\r';
+        const bool cr = c == '\n' && n > 0 && field_[n - 1] == '\r';
         n -= cr;
+        const bool too_long = n > longest_field || (c != end_of_input && !ends_field(c));
         const std::string_view field(field_, n);
         outcome result = outcome::done;
         if (o_.field > 0 && o_.delimiter < 0 && n == 0) {
@@ -282,6 +286,12 @@ private:
 
 }  // namespace
 
-int run(const options& o) { return line_filter(o).run(); }
+int run(const options& o)
+{
+    // What a filter is given it gives back: a Ctrl+Z too, where the menu's
+    // redirected input would end at it.
+    in.set_ctrl_z_ends(false);
+    return line_filter(o).run();
+}
 
 }  // namespace filter

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -928,6 +932,18 @@ TEST(ProcessCommandLine, Filter)
          not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
         {"a field too long to be one", zeros + zeros + "5\n", {"--invalid=fail"}, zeros + zeros + "5\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
+        // The longest field kept, its CR LF no part of it.
+        {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
+        {"one byte longer", std::string(4096, '0') + "7\r\n", {"--invalid=warn"}, std::string(4096, '0') + "7\r\n",
+         not_one("1", "'" + zeros.substr(0, 64) + "'..."), 0},
+        // A NUL is no blank, before a field as in it.
+        {"a NUL before the field", std::string("\0" "2\n", 3), {"--field=1", "--invalid=fail"},
+         std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
+        {"a NUL between blanks", std::string("a \0 2 9\n", 8), {"--field=2"}, "", not_one("1, field 2", "'\\x00'"),
+         2},
+        // A Ctrl+Z is data to a filter.
+        {"a Ctrl+Z line", "5\n\x1a\n7\n", {"--invalid=warn"}, "0:00:05\n\x1a\n0:00:07\n", not_one("2", "'\\x1a'"), 0},
+        {"a Ctrl+Z in a line", "a\x1a" "b", {"--invalid=warn"}, "a\x1a" "b", not_one("1", "'a\\x1ab'"), 0},
     };
     for (const char* faults : {"", "read=1"}) {
         for (const auto& c : cases) {
@@ -943,6 +959,70 @@ TEST(ProcessCommandLine, Filter)
             EXPECT_EQ(r.status, c.status);
         }
     }
+}
+
+// Where a read ends is chance: the filter must give the same bytes, the same
+// messages and the same status for the same input in one read, in reads of
+// one byte and in reads of random sizes. Random lines of the bytes that
+// matter to a field's rule, fields about as long as the longest kept, lines
+// across the input buffer, random options; as many cases as a few seconds
+// hold, from a seed that HMSCONV_TEST_SEED gives again.
+TEST(ProcessFaults, FilterAgreesHoweverItsInputIsCut)
+{
+    REQUIRE_FEATURE("faults");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    const char* const given = std::getenv("HMSCONV_TEST_SEED");
+    const std::uint64_t seed = given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (HMSCONV_TEST_SEED=" + std::to_string(seed) + " repeats it)");
+    std::mt19937_64 random(seed);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const auto line = [&](char delimiter) {
+        const std::string pieces[] = {"5", "3661", "1:02:03", "2147483648", "x", std::string(1, '\0'), "\r", " ",
+                                      "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
+        std::string l;
+        for (std::size_t n = below(6); n > 0; --n) {
+            // One piece in four a field about as long as the longest kept:
+            // 4,094 to 4,098 bytes.
+            const std::size_t which = below(std::size(pieces) * 4 / 3);
+            l += which < std::size(pieces) ? pieces[which] : std::string(4093 + below(5), '0') + "7";
+        }
+        return l + (below(3) == 0 ? "\r\n" : "\n");
+    };
+    const char* const modes[] = {"abort", "fail", "warn", "ignore"};
+    const auto start = std::chrono::steady_clock::now();
+    int i = 0;
+    for (; i < 1000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4); ++i) {
+        std::vector<std::string> args = {"--filter", std::string("--invalid=") + modes[below(4)]};
+        const char delimiter = "\t,:"[below(3)];
+        if (const std::size_t field = below(4); field > 0)
+            args.push_back("--field=" + std::to_string(field));
+        if (below(2) == 0)
+            args.push_back(std::string("--delimiter=") + delimiter);
+        if (below(4) == 0)
+            args.push_back("--header=" + std::to_string(below(3)));
+        std::string input;
+        for (std::size_t n = 1 + below(8); n > 0; --n)
+            input += line(delimiter);
+        if (below(4) == 0)
+            input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
+        if (below(4) == 0)
+            input.pop_back();  // no line end at the end
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + testing::PrintToString(args));
+        const run_result whole = run_program(input, {.in = stdin_kind::file, .args = args});
+        const std::string cuts[] = {"read=1", "cut_reads=" + std::to_string(random())};
+        for (const std::string& cut : cuts) {
+            SCOPED_TRACE(cut);
+            const run_result r = run_program(input, {.env = with_faults(cut.c_str()), .args = args});
+            EXPECT_TRUE(same_bytes(r.out, whole.out));
+            EXPECT_EQ(r.err, whole.err);
+            EXPECT_EQ(r.status, whole.status);
+        }
+        if (testing::Test::HasFailure())
+            break;
+    }
+    std::printf("the filter agreed with itself, however its input was cut, in %d cases from seed %llu\n", i,
+                static_cast<unsigned long long>(seed));
 }
 
 // On a terminal each line's result is shown as it is made; elsewhere the
