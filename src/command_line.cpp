@@ -142,7 +142,7 @@ bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter 
 int complain(std::string_view arg, kind why)
 {
     using messages::english;
-    const char* const name = console::program_name();
+    const char* const name = messages::program();
     const messages::quoted shown(arg);
     const char* format = english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
     // TRANSLATORS: the first and last %s are the program's name, the second
@@ -211,7 +211,7 @@ int run_menu()
 {
     const int status = conversion_console::run_menu();
     if (const int error = console::in.error())
-        messages::say("%s: cannot read standard input: %s\n", console::program_name(), messages::reason(error));
+        messages::say("%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
     return status;
 }
 
@@ -253,7 +253,7 @@ int run(int argc, char** argv)
     const std::unique_ptr<conversion_text::conversion[]> conversions(
         new (std::nothrow) conversion_text::conversion[static_cast<std::size_t>(argc)]);
     if (!conversions) {
-        messages::say("%s: memory exhausted\n", console::program_name());
+        messages::say("%s: memory exhausted\n", messages::program());
         return 2;
     }
     std::size_t converted = 0;

@@ -1,4 +1,6 @@
 #include "console.hpp"
+
+#include "shown_text.hpp"
 #include "words.hpp"
 
 #include <algorithm>
@@ -138,7 +140,10 @@ std::size_t failure_line(std::string_view name, std::string_view what, int error
 {
     // A file's name is at most 255 bytes; only whoever started us can give a
     // longer one (exec -a), and that is cut so that the reason stays whole.
-    const std::string_view parts[] = {name.substr(0, longest_program_name), ": ", what, ": ", std::strerror(error)};
+    char shown[4 * longest_program_name];
+    std::size_t taken;
+    const std::string_view parts[] = {{shown, put_shown(name, longest_program_name, shown, taken)}, ": ", what, ": ",
+                                      std::strerror(error)};
     std::size_t used = 0;
     assert(size > 0);
     for (const std::string_view part : parts) {

@@ -490,9 +490,10 @@ inline const char* (*cannot_write_words)() = [] { return "cannot write standard 
 
 // Writes into buf (of size bytes) the line "NAME: WHAT: REASON" in which the
 // program of that name tells why output failed with the error; returns its
-// length. The name is cut to its first longest_program_name bytes;
-// failure_line_size bytes hold any such line whole.
-constexpr std::size_t longest_program_name = 255, failure_line_size = 512;
+// length. The name is shown as put_shown shows a text from outside, its
+// first longest_program_name bytes at most; failure_line_size bytes hold any
+// such line whole, the name at its longest shown.
+constexpr std::size_t longest_program_name = 255, failure_line_size = 4 * longest_program_name + 512;
 std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size);
 
 // The standard streams. Standard error, where there is a command line to

@@ -64,7 +64,7 @@ public:
             failed = failed || r == outcome::failed;
         }
         if (const int error = in.error()) {
-            messages::say("%s: cannot read standard input: %s\n", console::program_name(), messages::reason(error));
+            messages::say("%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
             return 2;
         }
         return failed ? 2 : 0;
@@ -261,20 +261,26 @@ private:
         char line_number[24] = {}, field_number[24] = {};
         std::to_chars(line_number, line_number + sizeof line_number - 1, line);
         std::to_chars(field_number, field_number + sizeof field_number - 1, o_.field);
-        const char* const name = console::program_name();
+        const char* const name = messages::program();
         const messages::quoted shown(field, cut);
-        // TRANSLATORS: the program's name, the line's number, (the field's
-        // number,) then the field as it came, quoted already.
         if (o_.field == 0 && why == kind::too_large)
+            // TRANSLATORS: the program's name, the line's number, then the
+            // line as it came, quoted already.
             messages::say(english("%s: line %s: %s holds a number larger than 2147483647\n"), name, line_number,
                           shown.text);
         else if (o_.field == 0)
+            // TRANSLATORS: the program's name, the line's number, then the
+            // line as it came, quoted already.
             messages::say(english("%s: line %s: %s is not a count of seconds or H:M:S\n"), name, line_number,
                           shown.text);
         else if (why == kind::too_large)
+            // TRANSLATORS: the program's name, the line's number, the field's
+            // number, then the field as it came, quoted already.
             messages::say(english("%s: line %s, field %s: %s holds a number larger than 2147483647\n"), name,
                           line_number, field_number, shown.text);
         else
+            // TRANSLATORS: the program's name, the line's number, the field's
+            // number, then the field as it came, quoted already.
             messages::say(english("%s: line %s, field %s: %s is not a count of seconds or H:M:S\n"), name,
                           line_number, field_number, shown.text);
     }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <random>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -623,6 +625,66 @@ TEST(ProcessCommandLine, MessagesNameTheProgramRun)
     const run_result none = run_program("0\n", {.out = stdout_kind::full, .no_argv = true});
     EXPECT_EQ(none.err, "hmsconv: cannot write standard output: No space left on device\n");
     EXPECT_EQ(none.status, 2);
+}
+
+// A name given by whoever started the program is shown as an argument is,
+// and cut where no file's name could go on, so that every message stays one
+// line and ends whole, in every language.
+TEST(ProcessCommandLine, MessagesShowTheProgramsNameSafely)
+{
+    REQUIRE_FEATURE("command-line");
+    const std::string n254(254, 'n');
+    const struct {
+        std::string argv0, shown;
+    } names[] = {
+        {"x\x1b[2J\xff", "x\\x1b[2J\\xff"},
+        {"a\nb\\", "a\\nb\\\\"},
+        {"\xe6\x99\x82", "\xe6\x99\x82"},  // 時, as it is
+        {n254 + "nn", n254 + "n"},
+        {n254 + "\x1b", n254 + "\\x1b"},
+        {n254 + "\xc3\xa9", n254},  // a character across the cut is left out whole
+        {std::string(5000, 'n'), n254 + "n"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(testing::PrintToString(n.argv0.substr(0, 20)) + " of " + std::to_string(n.argv0.size()));
+        EXPECT_EQ(run_program("", {.args = {"12x"}, .argv0 = n.argv0}).err,
+                  n.shown + ": '12x' is not a count of seconds or H:M:S; see " + n.shown + " --help\n");
+        EXPECT_EQ(run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}, .argv0 = n.argv0}).err,
+                  n.shown + ": '12x' は秒数でも H:M:S でもありません。詳しくは " + n.shown + " --help を参照してください\n");
+        EXPECT_EQ(run_program("", {.out = stdout_kind::full, .args = {"5"}, .argv0 = n.argv0}).err,
+                  n.shown + ": cannot write standard output: No space left on device\n");
+    }
+}
+
+// A catalogue that cannot be used as it is (here one cut short, for which
+// gettext gives empty texts) gives way to the English of the source: a
+// message must never vanish.
+TEST(ProcessCommandLine, DamagedCatalogueGivesEnglish)
+{
+    REQUIRE_FEATURE("posix");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no messages but the failure line";
+    const std::string program = program_command().front();
+    const std::string bin = program.substr(0, program.rfind('/') + 1);
+    std::ifstream catalogue(bin + "../share/locale/ja/LC_MESSAGES/hmsconv.mo", std::ios::binary);
+    ASSERT_TRUE(catalogue) << "no catalogue beside " << program;
+    std::string cut(1000, '\0');
+    catalogue.read(cut.data(), static_cast<std::streamsize>(cut.size()));
+    char dir[] = "/tmp/hmsconv-catalogue-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string top = dir, copy = top + "/bin/hmsconv", messages = top + "/share/locale/ja/LC_MESSAGES";
+    std::filesystem::create_directories(top + "/bin");
+    std::filesystem::create_directories(messages);
+    std::ofstream(messages + "/hmsconv.mo", std::ios::binary) << cut;
+    std::filesystem::copy_file(program, copy);
+    program_command().front() = copy;
+    const run_result wrong = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}});
+    const run_result help = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"--help"}});
+    program_command().front() = program;
+    std::filesystem::remove_all(top);
+    EXPECT_EQ(wrong.err, "hmsconv: '12x' is not a count of seconds or H:M:S; see hmsconv --help\n");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(help.out.starts_with("Usage: hmsconv")) << help.out;
 }
 
 // Messages, and they alone, in the language of the locale, as gettext takes

@@ -1,6 +1,7 @@
 #include "messages.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "console.hpp"
+#include "shown_text.hpp"
 
 namespace messages {
 namespace {
@@ -43,12 +45,44 @@ void start()
     ::textdomain("hmsconv");
 }
 
+// The conversion that begins at the % at p, or none past the end, and p
+// moved past it.
+std::string_view next_conversion(const char*& p)
+{
+    while (*p && *p != '%')
+        ++p;
+    const char* const start = p;
+    if (*p)
+        for (++p; *p && !std::isalpha(static_cast<unsigned char>(*p)) && *p != '%'; ++p) {
+        }
+    p += *p != '\0';
+    return {start, static_cast<std::size_t>(p - start)};
+}
+
+// Whether a translation can stand for its English: a damaged catalogue can
+// give an empty text, or one whose conversions no longer fit the arguments;
+// a message must never be lost or garbled by one, nor lose its line end.
+bool fits(const char* translation, const char* english)
+{
+    const std::size_t size = std::strlen(translation), english_size = std::strlen(english);
+    if (size == 0 || (english[english_size - 1] == '\n') != (translation[size - 1] == '\n'))
+        return false;
+    for (const char *t = translation, *e = english;;) {
+        const std::string_view a = next_conversion(t), b = next_conversion(e);
+        if (a != b)
+            return false;
+        if (a.empty())
+            return true;
+    }
+}
+
 }  // namespace
 
 const char* translated(const char* english)
 {
     start();
-    return ::gettext(english);
+    const char* const translation = ::gettext(english);
+    return translation == english || fits(translation, english) ? translation : english;
 }
 
 const char* reason(int error)
@@ -57,9 +91,21 @@ const char* reason(int error)
     return std::strerror(error);
 }
 
+const char* program()
+{
+    static char shown[4 * console::longest_program_name + 1];
+    if (!*shown) {
+        std::size_t taken;
+        *console::put_shown(console::program_name(), console::longest_program_name, shown, taken) = '\0';
+    }
+    return shown;
+}
+
 void say(const char* format, ...)
 {
-    char line[1024];
+    // Room for the longest message whole: the program's name twice at its
+    // longest shown, a quoted text and the longest format, translated.
+    char line[2 * 4 * console::longest_program_name + sizeof quoted::text + 1024];
     std::va_list strings;
     va_start(strings, format);
     const int n = std::vsnprintf(line, sizeof line, translated(format), strings);
@@ -74,69 +120,14 @@ void say(const char* format, ...)
     console::err.write({line, size});
 }
 
-namespace {
-
-// The length of the character that begins s, if it is UTF-8 that a terminal
-// shows as it is: not a control (C0, DEL or C1), not an invalid, overlong or
-// cut sequence; 0 for any other.
-std::size_t printable_length(std::string_view s)
-{
-    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = byte(0);
-    if (b < 0x80)
-        return b >= 0x20 && b != 0x7F ? 1 : 0;
-    // The length the lead byte announces, and the range of the byte after it,
-    // which rules out overlong forms, surrogates and code points past U+10FFFF.
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF)
-        length = 2, low = b == 0xC2 ? 0xA0 : 0x80;  // U+0080 to U+009F are C1 controls
-    else if (b >= 0xE0 && b <= 0xEF)
-        length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-    else if (b >= 0xF0 && b <= 0xF4)
-        length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
-    else
-        return 0;
-    if (s.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    return length;
-}
-
-}  // namespace
-
 quoted::quoted(std::string_view arg, bool cut)
 {
     char* p = text;
     *p++ = '\'';
-    std::size_t i = 0;
-    while (i < arg.size()) {
-        const std::string_view rest = arg.substr(i);
-        const std::size_t length = printable_length(rest);
-        if (i + std::max<std::size_t>(length, 1) > most_shown)
-            break;
-        if (length > 0 && rest[0] != '\\' && rest[0] != '\'') {
-            p = std::copy_n(rest.data(), length, p);
-            i += length;
-            continue;
-        }
-        const unsigned char b = static_cast<unsigned char>(rest[0]);
-        *p++ = '\\';
-        if (b == '\\' || b == '\'')
-            *p++ = static_cast<char>(b);
-        else if (b == '\n' || b == '\t' || b == '\r')
-            *p++ = b == '\n' ? 'n' : b == '\t' ? 't' : 'r';
-        else {
-            *p++ = 'x';
-            *p++ = "0123456789abcdef"[b >> 4];
-            *p++ = "0123456789abcdef"[b & 15];
-        }
-        ++i;
-    }
+    std::size_t taken;
+    p = console::put_shown(arg, most_shown, p, taken);
     *p++ = '\'';
-    if (cut || i < arg.size())
+    if (cut || taken < arg.size())
         p = std::copy_n("...", 3, p);
     *p = '\0';
 }

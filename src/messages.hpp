@@ -31,6 +31,11 @@ constexpr const char* english(const char* text) { return text; }
 // and still ends its line.
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The name the program was started by, as its messages show it: as quoted
+// shows a text but for the quotes, its first console::longest_program_name
+// bytes at most.
+const char* program();
+
 // How much of a text a message shows, in bytes.
 constexpr std::size_t most_shown = 64;
 

@@ -1,0 +1,19 @@
+// How a message shows a text that came from outside (an argument, a field of
+// a line, the program's own name): it can neither end the message's line nor
+// reach the terminal as a control.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace console {
+
+// Writes the first bytes of text, at most most of them and whole characters
+// only, to to: a UTF-8 character that a terminal shows as it is stays as it
+// is; a control, a byte that is no such character, a backslash and a quote
+// are written as C escapes (\n, \t, \r, \xHH, \\, \'). Returns the end of
+// what it wrote (4 * most bytes at most) and sets taken to the bytes of text
+// that it showed.
+char* put_shown(std::string_view text, std::size_t most, char* to, std::size_t& taken);
+
+}  // namespace console
