@@ -106,9 +106,14 @@ private:
     }
 
     // Copies the line up to where field o_.field begins; false where the line
-    // ends first. Blanks before a field are not part of it, as in numfmt.
+    // ends first. Blanks before a field are not part of it, nor before a
+    // whole line's conversion.
     bool reach_field() const
     {
+        if (o_.field == 0) {
+            copy_until([](char b) { return !is_blank(b); });
+            return true;
+        }
         if (o_.delimiter >= 0) {
             const char delimiter = static_cast<char>(o_.delimiter);
             for (std::uint64_t k = 1; k < o_.field; ++k) {
@@ -130,6 +135,16 @@ private:
         }
     }
 
+    // The conversion in a field: a whole line's without the blanks after it,
+    // which are written back after its result as they came.
+    std::size_t conversion_size(std::string_view field) const
+    {
+        std::size_t n = field.size();
+        while (o_.field == 0 && n > 0 && is_blank(field[n - 1]))
+            --n;
+        return n;
+    }
+
     // The line most often met: whole in the buffer, LF and all, so that it is
     // taken in place, each run of it written in one copy, and written only
     // once its conversion is made. False, taking nothing, for any other.
@@ -143,7 +158,10 @@ private:
         const char* from = start;
         const char* to = newline;
         bool found = true;
-        if (o_.field > 0 && o_.delimiter >= 0) {
+        if (o_.field == 0) {
+            while (from < newline && is_blank(*from))
+                ++from;
+        } else if (o_.delimiter >= 0) {
             // Fields are short: eight bytes a step find their ends sooner
             // than memchr, made for long runs.
             const char delimiter = static_cast<char>(o_.delimiter);
@@ -177,17 +195,18 @@ private:
         found = found && (to > from || o_.field == 0 || o_.delimiter >= 0);
         const std::string_view whole(start, static_cast<std::size_t>(newline + 1 - start));
         const std::size_t at = static_cast<std::size_t>(from - start), size = static_cast<std::size_t>(to - from);
+        const std::string_view field = whole.substr(at, size);
         result = outcome::done;
         if (!found) {
             out.put(whole);
-        } else if (!convert(line, whole.substr(at, size), size > longest_field, result)) {
+        } else if (!convert(line, field.substr(0, conversion_size(field)), size > longest_field, result)) {
             if (result == outcome::stopped)
                 return true;
             out.put(whole);
         } else {
             out.put_from_buffer(whole.substr(0, at));
             conversion_text::put_plain(conversion_);
-            out.put_from_buffer(whole.substr(at + size));
+            out.put_from_buffer(whole.substr(at + conversion_size(field)));
         }
         in.consume(whole.size());
         return true;
@@ -213,7 +232,7 @@ private:
     // buffer, so that no line is too long for the memory the filter has.
     outcome filter_streamed_line(std::uint64_t line)
     {
-        if (o_.field > 0 && !reach_field()) {
+        if (!reach_field()) {
             copy_rest_of_line();
             return outcome::done;
         }
@@ -240,8 +259,9 @@ private:
         outcome result = outcome::done;
         if (o_.field > 0 && o_.delimiter < 0 && n == 0) {
             // Blanks, then the end of the line: there is no such field.
-        } else if (convert(line, field, too_long, result)) {
+        } else if (const std::size_t size = conversion_size(field); convert(line, field.substr(0, size), too_long, result)) {
             conversion_text::put_plain(conversion_);
+            out.put(field.substr(size));
         } else {
             if (result == outcome::stopped)
                 return result;

@@ -958,6 +958,10 @@ TEST(ProcessCommandLine, Filter)
         {"a CR alone is no line end", "5\r6\n", {"--invalid=warn"}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
         {"empty lines", "5\n\n6\n", {"--invalid=warn"}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
         {"no input", "", {}, "", "", 0},
+        // Blanks around a whole line's conversion are written back as they came.
+        {"blanks around a whole line", "   1067\n\t5 \r\n", {}, "   0:17:47\n\t0:00:05 \r\n", "", 0},
+        {"blanks within a whole line", " 1 2 \n  \n", {"--invalid=warn"}, " 1 2 \n  \n",
+         not_one("1", "'1 2'") + not_one("2", "''"), 0},
         // Fields separated by runs of blanks, the blanks kept.
         {"a field", "a 3661 b\n  x\t 59  \n", {"--field=2"}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
         {"the first field", " 5 x\n", {"--field=1"}, " 0:00:05 x\n", "", 0},
