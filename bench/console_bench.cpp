@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console.hpp"
+#include "reader.hpp"
+#include "writer.hpp"
 #include "memory_device.hpp"
 
 namespace {

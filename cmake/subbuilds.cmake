@@ -33,9 +33,9 @@ set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
 add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
              TARGETS all ${test_programs})
 add_test(NAME console-sanitized COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Process*)
-add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests utf8 PLATFORM linux SANITIZED
+add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests PROGRAM posix:hmsconv SANITIZED
                  COMMAND ${sanitized_dir}/bin/hmsconv)
-add_program_test(program-cp932-sanitized ${sanitized_dir}/hmsconv_tests cp932 PLATFORM linux SANITIZED
+add_program_test(program-cp932-sanitized ${sanitized_dir}/hmsconv_tests PROGRAM posix:hmsconv-cp932 SANITIZED
                  COMMAND ${sanitized_dir}/bin/hmsconv-cp932)
 foreach(harness reader menu)
   add_test(NAME ${harness}-corpus-sanitized
@@ -70,7 +70,7 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINESERVER=${WINESERVER} WINE=${WINE})
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
-  add_program_test(program-windows hmsconv_tests cp932 PLATFORM windows COMMAND ${WINE} ${windows_dir}/hmsconv.exe)
+  add_program_test(program-windows hmsconv_tests PROGRAM windows:hmsconv COMMAND ${WINE} ${windows_dir}/hmsconv.exe)
   add_test(NAME resources-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${PROJECT_VERSION})
   set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")

@@ -1,68 +1,72 @@
-# What makes each variant of the program, said once: the encoding and the line
-# end of its texts, its front (the main it is built with), and from those what
-# its tests are told about it.
+# What makes each program, said once, in the one call that makes it: the
+# encoding and the line end of its texts, its front (the menu alone, or the
+# command line with the menu behind it), and the platform whose console
+# streams it runs on. From those its tests are told what it has.
 #
-#   utf8   UTF-8, LF, with the command line   hmsconv, the program for Linux
-#   cp932  code page 932, CR LF, menu alone   hmsconv-cp932, and hmsconv.exe
+#   hmsconv         UTF-8, LF, command line    the program for Linux
+#   hmsconv-cp932   CP932, CR LF, menu          the same bytes as hmsconv.exe
+#   hmsconv.exe     CP932, CR LF, menu          the Windows program
 #
 # Clang cannot write texts in code page 932: a clang build (the fuzzers) keeps
-# them UTF-8 with the variant's line ends.
+# them UTF-8 with the program's line ends.
 
-function(variant_facts variant)
-  if(variant STREQUAL "utf8")
-    set(facts UTF-8 LF command-line)
-  elseif(variant STREQUAL "cp932")
-    set(facts CP932 CRLF menu)
-  else()
-    message(FATAL_ERROR "no such variant: ${variant}")
+if(WIN32)
+  set(platform windows)
+else()
+  set(platform posix)
+endif()
+
+# The conversion console with its texts in encoding, their lines ending in
+# line_end (CRLF or LF), as the library ${encoding}_${line_end}_console.
+function(add_conversion_console encoding line_end)
+  string(TOLOWER ${encoding}_${line_end}_console name)
+  string(REPLACE "-" "" name ${name})
+  set(conversion_console ${name} PARENT_SCOPE)
+  if(TARGET ${name})
+    return()
   endif()
-  list(GET facts 0 encoding)
-  list(GET facts 1 line_end)
-  list(GET facts 2 front)
-  set(variant_encoding ${encoding} PARENT_SCOPE)
-  set(variant_line_end ${line_end} PARENT_SCOPE)
-  set(variant_front ${front} PARENT_SCOPE)
-endfunction()
-
-# The conversion console of a variant, as the library ${variant}_console.
-function(add_conversion_console variant)
-  variant_facts(${variant})
-  add_library(${variant}_console STATIC src/conversion_console.cpp)
-  target_link_libraries(${variant}_console PUBLIC console_core)
-  if(variant_line_end STREQUAL "CRLF")
-    target_compile_definitions(${variant}_console PRIVATE HMSCONV_CRLF=1)
+  add_library(${name} STATIC src/conversion_console.cpp)
+  target_link_libraries(${name} PUBLIC console_core)
+  if(line_end STREQUAL "CRLF")
+    target_compile_definitions(${name} PRIVATE HMSCONV_CRLF=1)
+  elseif(line_end STREQUAL "LF")
+    target_compile_definitions(${name} PRIVATE HMSCONV_CRLF=0)
   else()
-    target_compile_definitions(${variant}_console PRIVATE HMSCONV_CRLF=0)
+    message(FATAL_ERROR "a line end is CRLF or LF, not ${line_end}")
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${variant}_console PRIVATE -finput-charset=UTF-8 -fexec-charset=${variant_encoding})
-  elseif(NOT variant_encoding STREQUAL "UTF-8" AND NOT HMSCONV_FUZZ)
-    message(FATAL_ERROR "hmsconv needs g++, whose -fexec-charset writes texts in ${variant_encoding}")
+    target_compile_options(${name} PRIVATE -finput-charset=UTF-8 -fexec-charset=${encoding})
+  elseif(NOT encoding STREQUAL "UTF-8" AND NOT HMSCONV_FUZZ)
+    message(FATAL_ERROR "hmsconv needs g++, whose -fexec-charset writes texts in ${encoding}")
   endif()
 endfunction()
 
-# The program named program: the variant's conversion console, the main of its
-# front and the platform's console streams.
-function(add_variant_program variant program)
-  variant_facts(${variant})
-  add_conversion_console(${variant})
-  if(variant_front STREQUAL "command-line")
-    add_executable(${program} src/hmsconv_main.cpp src/command_line.cpp src/conversion_text.cpp src/filter.cpp
-                src/messages.cpp)
-    # Its catalogues are found from where the program lies, as they were
-    # installed beside it (see cmake/messages.cmake).
-    file(RELATIVE_PATH localedir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
-    target_compile_definitions(${program} PRIVATE HMSCONV_VERSION="${PROJECT_VERSION}"
-      HMSCONV_LOCALEDIR="${localedir}" HMSCONV_INSTALLED_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
-  else()
-    add_executable(${program} src/cp932_main.cpp)
+# add_hmsconv_program(name TEXTS encoding LINE_END CRLF|LF FRONT menu|command-line PLATFORM posix|windows)
+# Makes the program where this build is for its platform, and in every build
+# keeps its choices, which program_facts(PLATFORM:name) gives back to the
+# tests of it.
+function(add_hmsconv_program program)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEXTS;LINE_END;FRONT;PLATFORM" "")
+  set_property(GLOBAL PROPERTY hmsconv_program_${arg_PLATFORM}:${program} ${arg_TEXTS} ${arg_LINE_END} ${arg_FRONT})
+  # The fuzzers' build makes no program, only the harnesses.
+  if(NOT arg_PLATFORM STREQUAL platform OR HMSCONV_FUZZ)
+    return()
   endif()
+  add_conversion_console(${arg_TEXTS} ${arg_LINE_END})
+  if(arg_FRONT STREQUAL "command-line")
+    add_executable(${program} src/hmsconv_main.cpp)
+    target_link_libraries(${program} PRIVATE front)
+  elseif(arg_FRONT STREQUAL "menu")
+    add_executable(${program} src/cp932_main.cpp)
+  else()
+    message(FATAL_ERROR "a front is menu or command-line, not ${arg_FRONT}")
+  endif()
+  target_link_libraries(${program} PRIVATE ${conversion_console} console)
   if(NOT WIN32)
     # The build folder is laid out as an installation is, programs in bin/
     # beside share/, so that hmsconv finds its catalogues there too.
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
   endif()
-  target_link_libraries(${program} PRIVATE ${variant}_console console)
   if(NOT WIN32 AND NOT HMSCONV_SANITIZE)
     if(HMSCONV_STATIC_RUNTIME)
       # It needs next to nothing of the C++ runtime: linking that in spares
@@ -77,23 +81,38 @@ function(add_variant_program variant program)
   endif()
 endfunction()
 
+# The choices of the program PLATFORM:name, as texts, line_end and front.
+function(program_facts program)
+  get_property(facts GLOBAL PROPERTY hmsconv_program_${program})
+  if(NOT facts)
+    message(FATAL_ERROR "no such program: ${program}")
+  endif()
+  list(GET facts 0 value)
+  set(texts ${value} PARENT_SCOPE)
+  list(GET facts 1 value)
+  set(line_end ${value} PARENT_SCOPE)
+  list(GET facts 2 value)
+  set(front ${value} PARENT_SCOPE)
+endfunction()
+
 # A CTest entry that runs the process-level tests (the suites named Process*)
 # of tests_binary against the program command given after COMMAND, telling
-# them how the variant's texts are encoded and its lines end, and what the
-# program has, so that a test that needs what it lacks skips itself and says
-# why. PLATFORM is linux or windows; SANITIZED says the sanitizers run in it,
-# which a preloaded fault library would have to precede and which make its
-# memory no measure of the program's.
-function(add_program_test name tests_binary variant)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "SANITIZED" "PLATFORM" "COMMAND")
-  variant_facts(${variant})
-  if(variant_front STREQUAL "command-line")
+# them how the program's texts are encoded and its lines end, and what it
+# has, so that a test that needs what it lacks skips itself and says why.
+# PROGRAM is the program as PLATFORM:name (built here or in a subbuild
+# alike); SANITIZED says the
+# sanitizers run in it, which a preloaded fault library would have to precede
+# and which make its memory no measure of the program's.
+function(add_program_test name tests_binary)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PROGRAM" "COMMAND")
+  program_facts(${arg_PROGRAM})
+  if(front STREQUAL "command-line")
     set(features command-line)
   else()
     set(features ignores-arguments)
   endif()
   set(faults OFF)
-  if(arg_PLATFORM STREQUAL "linux")
+  if(arg_PROGRAM MATCHES "^posix:")
     list(APPEND features posix)
     if(NOT arg_SANITIZED)
       set(faults ON)
@@ -102,7 +121,7 @@ function(add_program_test name tests_binary variant)
   endif()
   list(JOIN features , features)
   add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=Process*
-           --encoding=${variant_encoding} --line-end=${variant_line_end} --features=${features}
+           --encoding=${texts} --line-end=${line_end} --features=${features}
            --version=${PROJECT_VERSION} -- ${arg_COMMAND})
   if(faults)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT HMSCONV_FAULT_SHIM=$<TARGET_FILE:fault_shim>)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,10 @@ void check(bool ok, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    memory_streams::reset(input);
-    const int status = conversion_console::run_menu();
-    const std::string first = memory_streams::output();
+    // The streams' buffers are too large for the stack.
+    auto run = std::make_unique<memory_streams>(input);
+    const int status = conversion_console::run_menu(run->streams());
+    const std::string first = run->output();
 
     check(status == 0 || status == 1, "exit status is 0 or 1");
     for (std::size_t i = first.find('\n'); i != std::string::npos; i = first.find('\n', i + 1))
@@ -34,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // between, the most said for input is about a menu for every two bytes.
     check(first.size() <= 256 + 64 * size, "output bounded by the input");
 
-    memory_streams::reset(input);
-    check(conversion_console::run_menu() == status && memory_streams::output() == first,
+    run = std::make_unique<memory_streams>(input);
+    check(conversion_console::run_menu(run->streams()) == status && run->output() == first,
           "output a function of the input alone");
     return 0;
 }

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.hpp"
+#include "reader.hpp"
+#include "writer.hpp"
 #include "memory_device.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The standard streams on a POSIX system.
-#include "console.hpp"
+#include "streams.hpp"
 
 #include <cerrno>
 #include <poll.h>
@@ -56,10 +56,6 @@ private:
 
 void ignore_failure(int) {}
 
-fd_device standard_input{STDIN_FILENO};
-fd_device standard_output{STDOUT_FILENO};
-fd_device standard_error{STDERR_FILENO};
-
 }  // namespace
 
 // Empty where argv[0] was empty or ended in '/', and null where there was none.
@@ -69,9 +65,14 @@ const char* program_name()
     return name && *name ? name : "hmsconv";
 }
 
-writer out{standard_output, ::isatty(STDOUT_FILENO) == 1, give_up};
-writer err{standard_error, true, ignore_failure};
-// A terminal has its own end-of-input key; there Ctrl+Z is just a byte.
-reader in{standard_input, &out, ::isatty(STDIN_FILENO) != 1};
+streams standard_streams()
+{
+    static fd_device input{STDIN_FILENO}, output{STDOUT_FILENO}, error{STDERR_FILENO};
+    static writer out{output, ::isatty(STDOUT_FILENO) == 1, give_up};
+    static writer err{error, true, ignore_failure};
+    // A terminal has its own end-of-input key; there Ctrl+Z is just a byte.
+    static reader in{input, &out, ::isatty(STDIN_FILENO) != 1};
+    return {in, out, err};
+}
 
 }  // namespace console

@@ -1,4 +1,5 @@
-#include "console.hpp"
+#include "reader.hpp"
+#include "writer.hpp"
 #include "memory_device.hpp"
 
 #include <gtest/gtest.h>

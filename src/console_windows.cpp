@@ -1,5 +1,5 @@
 // The standard streams on Windows.
-#include "console.hpp"
+#include "streams.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,15 +58,20 @@ bool is_console(DWORD which)
     _exit(2);
 }
 
-fd_device standard_input{0};
-fd_device standard_output{1};
+void ignore_failure(int) {}
 
 }  // namespace
 
 const char* program_name() { return "hmsconv"; }
 
-writer out{standard_output, is_console(STD_OUTPUT_HANDLE), give_up};
-// Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.
-reader in{standard_input, &out, true};
+streams standard_streams()
+{
+    static fd_device input{0}, output{1}, error{2};
+    static writer out{output, is_console(STD_OUTPUT_HANDLE), give_up};
+    static writer err{error, true, ignore_failure};
+    // Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.
+    static reader in{input, &out, true};
+    return {in, out, err};
+}
 
 }  // namespace console

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "console.hpp"
+#include "duration.hpp"
+#include "reader.hpp"
+#include "streams.hpp"
+#include "text.hpp"
+#include "writer.hpp"
 
 namespace conversion_console {
 namespace {
@@ -48,21 +52,22 @@ constexpr text hms_result_and_menu = hms_result.then(menu);
 constexpr text seconds_result_and_menu = seconds_result.then(menu);
 constexpr text no_choice_and_menu = two_line_feeds.then(menu);
 
-constexpr std::int32_t max_value = std::numeric_limits<std::int32_t>::max();
-
 std::int32_t hours, minutes, seconds;
 
+using console::reader;
+using console::writer;
+
 template <text t, std::integral... I>
-void print(I... values)
+void print(writer& out, I... values)
 {
-    console::out.print<t>(values...);
+    out.print<t>(values...);
 }
 
-int check_limit(std::int64_t value)
+int check_limit(writer& out, std::int64_t value)
 {
-    if (value >= 0 && value <= max_value)
+    if (duration::in_range(value))
         return 1;
-    print<over_limit>();
+    print<over_limit>(out);
     return 0;
 }
 
@@ -80,18 +85,18 @@ int reset_values()
 // range, prompt_again after a word. A number is checked as written, not as
 // what is left of it in 32 bits: 4294967296 is not 0.
 template <text first, text prompt, text prompt_again>
-bool read_entry(std::int32_t& target, bool range_check)
+bool read_entry(reader& in, writer& out, std::int32_t& target, bool range_check)
 {
     if constexpr (first.size > 0)
-        print<first>();
+        print<first>(out);
     for (;;) {
         std::int64_t value;
-        while (read_number(console::in, value) != console::scan::ok) {
-            print<prompt_again>();
-            skip_token(console::in);
+        while (read_number(in, value) != console::scan::ok) {
+            print<prompt_again>(out);
+            skip_token(in);
             // A stream that cannot be read will never give a number either.
-            if (console::in.eof() || console::in.error()) {
-                print<end_text>();
+            if (in.eof() || in.error()) {
+                print<end_text>(out);
                 return false;
             }
         }
@@ -99,86 +104,86 @@ bool read_entry(std::int32_t& target, bool range_check)
             // The menu has no range: a choice beyond 32 bits is held at their
             // limits, where it is as wrong as any other.
             target = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), max_value));
+                std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), duration::largest));
             return true;
         }
-        if (check_limit(value)) {
+        if (check_limit(out, value)) {
             target = static_cast<std::int32_t>(value);
             return true;
         }
-        print<prompt>();
+        print<prompt>(out);
     }
 }
 
 // The count as hours, minutes and seconds, left in the working values.
 void split(std::int32_t count)
 {
-    hours = count / 3600;
-    minutes = count % 3600 / 60;
-    seconds = count % 60;
+    const duration::hms parts = duration::split(count);
+    hours = parts.hours;
+    minutes = parts.minutes;
+    seconds = parts.seconds;
 }
 
-std::int64_t total_of_values()
-{
-    return std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
-}
+std::int64_t total_of_values() { return duration::total(hours, minutes, seconds); }
 
 // Each conversion ends with its result and the menu that follows it.
-bool seconds_to_hms()
+bool seconds_to_hms(reader& in, writer& out)
 {
-    if (!read_entry<count_entry, count_prompt, count_prompt_again>(seconds, true))
+    if (!read_entry<count_entry, count_prompt, count_prompt_again>(in, out, seconds, true))
         return false;
     const std::int32_t input_seconds = seconds;
     split(input_seconds);
-    print<hms_result_and_menu>(input_seconds, hours, minutes, seconds);
+    print<hms_result_and_menu>(out, input_seconds, hours, minutes, seconds);
     return true;
 }
 
-bool hms_to_seconds()
+bool hms_to_seconds(reader& in, writer& out)
 {
-    if (!read_entry<hours_entry, hours_prompt, hours_prompt_again>(hours, true) ||
-        !read_entry<minutes_entry, minutes_prompt, minutes_prompt_again>(minutes, true) ||
-        !read_entry<seconds_entry, seconds_prompt, seconds_prompt>(seconds, true))
+    if (!read_entry<hours_entry, hours_prompt, hours_prompt_again>(in, out, hours, true) ||
+        !read_entry<minutes_entry, minutes_prompt, minutes_prompt_again>(in, out, minutes, true) ||
+        !read_entry<seconds_entry, seconds_prompt, seconds_prompt>(in, out, seconds, true))
         return false;
     const std::int64_t total_seconds = total_of_values();
-    print<seconds_result_and_menu>(hours, minutes, seconds, total_seconds);
+    print<seconds_result_and_menu>(out, hours, minutes, seconds, total_seconds);
     return true;
 }
 
 }  // namespace
 
-int run_menu()
+int run_menu(const console::streams& s)
 {
-    print<menu>();
+    reader& in = s.in;
+    writer& out = s.out;
+    print<menu>(out);
     for (;;) {
         std::int32_t flag;
-        if (!read_entry<nothing, menu, menu_again>(flag, false))
+        if (!read_entry<nothing, menu, menu_again>(in, out, flag, false))
             return 1;
         if (flag == 0)
             return 0;
         if (flag == 1 || flag == 2) {
-            if (!(flag == 1 ? seconds_to_hms() : hms_to_seconds()))
+            if (!(flag == 1 ? seconds_to_hms(in, out) : hms_to_seconds(in, out)))
                 return 1;
             reset_values();
         } else {
-            print<no_choice_and_menu>();
+            print<no_choice_and_menu>(out);
         }
     }
 }
 
-void write_hms_of(std::int32_t count)
+void write_hms_of(writer& out, std::int32_t count)
 {
     split(count);
-    print<hms_line>(count, hours, minutes, seconds);
+    print<hms_line>(out, count, hours, minutes, seconds);
     reset_values();
 }
 
-void write_total_of(std::int32_t h, std::int32_t m, std::int32_t s)
+void write_total_of(writer& out, std::int32_t h, std::int32_t m, std::int32_t s)
 {
     hours = h;
     minutes = m;
     seconds = s;
-    print<seconds_line>(hours, minutes, seconds, total_of_values());
+    print<seconds_line>(out, hours, minutes, seconds, total_of_values());
     reset_values();
 }
 

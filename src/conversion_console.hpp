@@ -5,15 +5,17 @@
 
 #include <cstdint>
 
+#include "streams.hpp"
+
 namespace conversion_console {
 
-// Runs the menu on the standard streams until 0 is chosen (0) or the input
-// ends (1, after the end text).
-int run_menu();
+// Runs the menu on the streams until 0 is chosen (0) or the input ends (1,
+// after the end text).
+int run_menu(const console::streams& s);
 
 // The result of one conversion alone, with no prompt or blank line around it.
 // Every value is in 0..2147483647.
-void write_hms_of(std::int32_t count);
-void write_total_of(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
+void write_hms_of(console::writer& out, std::int32_t count);
+void write_total_of(console::writer& out, std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
 
 }  // namespace conversion_console

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "console.hpp"
+#include "duration.hpp"
+#include "text.hpp"
+#include "writer.hpp"
 
 namespace conversion_text {
 namespace {
@@ -52,25 +54,24 @@ conversion parse(std::string_view text)
     return c;
 }
 
-void put_plain(const conversion& c)
+void put_plain(console::writer& out, const conversion& c)
 {
     using console::line_end;
     using console::text;
     if (c.what == kind::count) {
-        // Unsigned, the divisions by constants are a multiplication each.
-        const auto count = static_cast<std::uint32_t>(c.seconds);
+        const duration::hms parts = duration::split(c.seconds);
         // The hours take at most six places, and eight are written over.
-        console::out.put_made(sizeof "596523__:14:07", [count](char* p) {
+        out.put_made(sizeof "596523__:14:07", [parts](char* p) {
             using console::writer;
-            p = writer::put_unsigned(p, count / 3600);
+            p = writer::put_unsigned(p, static_cast<std::uint32_t>(parts.hours));
             *p++ = ':';
-            p = writer::put_two_digits(p, count / 60 % 60);
+            p = writer::put_two_digits(p, static_cast<std::uint32_t>(parts.minutes));
             *p++ = ':';
-            return writer::put_two_digits(p, count % 60);
+            return writer::put_two_digits(p, static_cast<std::uint32_t>(parts.seconds));
         });
     } else {
         static constexpr text total = {"%d", line_end::lf};
-        console::out.put<total>(std::int64_t{c.hours} * 3600 + std::int64_t{c.minutes} * 60 + c.seconds);
+        out.put<total>(duration::total(c.hours, c.minutes, c.seconds));
     }
 }
 

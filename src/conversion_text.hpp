@@ -1,6 +1,6 @@
 // A conversion written as text, as the command line and the filter take it:
 // a count of seconds, or H:M:S with all three parts, each part decimal digits
-// alone from 0 to 2147483647 (leading zeros allowed).
+// alone from 0 to duration::largest (leading zeros allowed).
 #pragma once
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "duration.hpp"
 #include "words.hpp"
+#include "writer.hpp"
 
 namespace conversion_text {
 
@@ -34,7 +36,7 @@ inline std::int64_t quick_part(const char*& p, const char* end)
     if (n == 0 || n > 16)
         return -1;
     p += n;
-    return v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
+    return v <= duration::largest ? static_cast<std::int64_t>(v) : -1;
 }
 
 }  // namespace detail
@@ -65,8 +67,8 @@ inline conversion parse_buffered(std::string_view text)
 
 // The result of a conversion (of a kind count or hms) alone, with no line
 // end: a count as H:MM:SS (the hours in as many digits as they need), H:M:S
-// as its total in seconds. Put to standard output as part of a print.
-void put_plain(const conversion& c);
+// as its total in seconds. Put to out as part of a print.
+void put_plain(console::writer& out, const conversion& c);
 
 namespace detail {
 
@@ -88,7 +90,7 @@ inline std::int64_t argument_part(const char*& p)
         }
         v = v * 100 + d0 * 10 + d1;
     }
-    return p > start && p - start <= 10 && v <= 2147483647 ? static_cast<std::int64_t>(v) : -1;
+    return p > start && p - start <= 10 && v <= duration::largest ? static_cast<std::int64_t>(v) : -1;
 }
 
 }  // namespace detail

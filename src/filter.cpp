@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console.hpp"
+#include "streams.hpp"
 #include "conversion_text.hpp"
 #include "messages.hpp"
 #include "words.hpp"
@@ -15,8 +15,6 @@ namespace filter {
 namespace {
 
 using console::end_of_input;
-using console::in;
-using console::out;
 using conversion_text::kind;
 
 // A field longer than this is taken for no conversion: a count or H:M:S is at
@@ -30,15 +28,15 @@ enum class outcome { done, failed, stopped };
 
 class line_filter {
 public:
-    explicit line_filter(const options& o) : o_(o) {}
+    line_filter(const options& o, const console::streams& s) : o_(o), in_(s.in), out_(s.out), err_(s.err) {}
 
     int run()
     {
         bool failed = false;
         std::uint64_t line = 1;
-        for (; line <= o_.header && in.peek() != end_of_input; ++line)
+        for (; line <= o_.header && in_.peek() != end_of_input; ++line)
             copy_rest_of_line();
-        for (; in.peek() != end_of_input; ++line) {
+        for (; in_.peek() != end_of_input; ++line) {
             // Each line that lies whole in the buffer, in place; then one
             // that does not, as it comes.
             outcome r;
@@ -46,25 +44,25 @@ public:
                 if (r == outcome::stopped)
                     return 2;
                 failed = failed || r == outcome::failed;
-                out.shown();
+                out_.shown();
                 ++line;
             }
-            if (in.peek() == end_of_input)
+            if (in_.peek() == end_of_input)
                 break;
             // Where a wrong line stops the run, no part of it is written.
             if (o_.invalid == on_invalid::abort)
-                out.hold();
+                out_.hold();
             r = filter_streamed_line(line);
             if (r == outcome::stopped) {
-                out.drop_held();
+                out_.drop_held();
                 return 2;
             }
-            out.release();
-            out.shown();
+            out_.release();
+            out_.shown();
             failed = failed || r == outcome::failed;
         }
-        if (const int error = in.error()) {
-            messages::say("%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
+        if (const int error = in_.error()) {
+            messages::say(err_, "%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
             return 2;
         }
         return failed ? 2 : 0;
@@ -87,21 +85,21 @@ private:
     // judges the rest: the reader stops at every NUL only because one also
     // marks the end of what it holds.
     template <typename Ends>
-    static int copy_until(Ends ends)
+    int copy_until(Ends ends)
     {
         int c;
-        while ((c = in.copy_while(out, [&ends](char b) { return b != '\0' && !ends(b); })) == '\0' && !ends('\0')) {
-            out.put('\0');
-            in.skip();
+        while ((c = in_.copy_while(out_, [&ends](char b) { return b != '\0' && !ends(b); })) == '\0' && !ends('\0')) {
+            out_.put('\0');
+            in_.skip();
         }
         return c;
     }
 
-    static void copy_rest_of_line()
+    void copy_rest_of_line()
     {
         if (copy_until([](char b) { return b == '\n'; }) == '\n') {
-            out.put('\n');
-            in.skip();
+            out_.put('\n');
+            in_.skip();
         }
     }
 
@@ -119,8 +117,8 @@ private:
             for (std::uint64_t k = 1; k < o_.field; ++k) {
                 if (copy_until([delimiter](char b) { return b == delimiter || b == '\n'; }) != o_.delimiter)
                     return false;
-                out.put(delimiter);
-                in.skip();
+                out_.put(delimiter);
+                in_.skip();
             }
             return true;
         }
@@ -150,7 +148,7 @@ private:
     // once its conversion is made. False, taking nothing, for any other.
     bool filter_buffered_line(std::uint64_t line, outcome& result)
     {
-        const std::string_view buffered = in.buffered();
+        const std::string_view buffered = in_.buffered();
         const char* const start = buffered.data();
         const auto* const newline = static_cast<const char*>(std::memchr(start, '\n', buffered.size()));
         if (!newline)
@@ -198,17 +196,17 @@ private:
         const std::string_view field = whole.substr(at, size);
         result = outcome::done;
         if (!found) {
-            out.put(whole);
+            out_.put(whole);
         } else if (!convert(line, field.substr(0, conversion_size(field)), size > longest_field, result)) {
             if (result == outcome::stopped)
                 return true;
-            out.put(whole);
+            out_.put(whole);
         } else {
-            out.put_from_buffer(whole.substr(0, at));
-            conversion_text::put_plain(conversion_);
-            out.put_from_buffer(whole.substr(at + conversion_size(field)));
+            out_.put_from_buffer(whole.substr(0, at));
+            conversion_text::put_plain(out_, conversion_);
+            out_.put_from_buffer(whole.substr(at + conversion_size(field)));
         }
-        in.consume(whole.size());
+        in_.consume(whole.size());
         return true;
     }
 
@@ -241,7 +239,7 @@ private:
         constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
         int c;
-        while ((c = in.take_while([this, &n](char b) {
+        while ((c = in_.take_while([this, &n](char b) {
                     if (b == '\0' || ends_field(static_cast<unsigned char>(b)) || n == kept)
                         return false;
                     field_[n++] = b;
@@ -249,7 +247,7 @@ private:
                 })) == '\0' &&
                n < kept) {
             field_[n++] = '\0';
-            in.skip();
+            in_.skip();
         }
         // A CR before the LF belongs to the line's end, not to the field.
         const bool cr = c == '\n' && n > 0 && field_[n - 1] == '\r';
@@ -260,17 +258,17 @@ private:
         if (o_.field > 0 && o_.delimiter < 0 && n == 0) {
             // Blanks, then the end of the line: there is no such field.
         } else if (const std::size_t size = conversion_size(field); convert(line, field.substr(0, size), too_long, result)) {
-            conversion_text::put_plain(conversion_);
-            out.put(field.substr(size));
+            conversion_text::put_plain(out_, conversion_);
+            out_.put(field.substr(size));
         } else {
             if (result == outcome::stopped)
                 return result;
-            out.put(field);
+            out_.put(field);
             if (too_long)
                 copy_until([this](char b) { return ends_field(static_cast<unsigned char>(b)); });
         }
         if (cr)
-            out.put('\r');
+            out_.put('\r');
         copy_rest_of_line();
         return result;
     }
@@ -286,38 +284,41 @@ private:
         if (o_.field == 0 && why == kind::too_large)
             // TRANSLATORS: the program's name, the line's number, then the
             // line as it came, quoted already.
-            messages::say(english("%s: line %s: %s holds a number larger than 2147483647\n"), name, line_number,
+            messages::say(err_, english("%s: line %s: %s holds a number larger than 2147483647\n"), name, line_number,
                           shown.text);
         else if (o_.field == 0)
             // TRANSLATORS: the program's name, the line's number, then the
             // line as it came, quoted already.
-            messages::say(english("%s: line %s: %s is not a count of seconds or H:M:S\n"), name, line_number,
+            messages::say(err_, english("%s: line %s: %s is not a count of seconds or H:M:S\n"), name, line_number,
                           shown.text);
         else if (why == kind::too_large)
             // TRANSLATORS: the program's name, the line's number, the field's
             // number, then the field as it came, quoted already.
-            messages::say(english("%s: line %s, field %s: %s holds a number larger than 2147483647\n"), name,
+            messages::say(err_, english("%s: line %s, field %s: %s holds a number larger than 2147483647\n"), name,
                           line_number, field_number, shown.text);
         else
             // TRANSLATORS: the program's name, the line's number, the field's
             // number, then the field as it came, quoted already.
-            messages::say(english("%s: line %s, field %s: %s is not a count of seconds or H:M:S\n"), name,
+            messages::say(err_, english("%s: line %s, field %s: %s is not a count of seconds or H:M:S\n"), name,
                           line_number, field_number, shown.text);
     }
 
     const options& o_;
+    console::reader& in_;
+    console::writer& out_;
+    console::writer& err_;
     conversion_text::conversion conversion_ = {kind::not_a_conversion};
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
 };
 
 }  // namespace
 
-int run(const options& o)
+int run(const options& o, const console::streams& s)
 {
     // What a filter is given it gives back: a Ctrl+Z too, where the menu's
     // redirected input would end at it.
-    in.set_ctrl_z_ends(false);
-    return line_filter(o).run();
+    s.in.set_ctrl_z_ends(false);
+    return line_filter(o, s).run();
 }
 
 }  // namespace filter

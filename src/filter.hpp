@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "streams.hpp"
+
 namespace filter {
 
 // What is done with a line whose conversion is wrong: abort names it and
@@ -20,6 +22,6 @@ struct options {
 };
 
 // Filters standard input to standard output; returns the exit status.
-int run(const options& o);
+int run(const options& o, const console::streams& s);
 
 }  // namespace filter

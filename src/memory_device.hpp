@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
+#include "device.hpp"
 
 class memory_device final : public console::device {
 public:

@@ -2,14 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-
-#include "console.hpp"
-#include "memory_device.hpp"
 
 namespace {
-
-memory_device memory;
 
 [[noreturn]] void give_up(int)
 {
@@ -19,27 +13,20 @@ memory_device memory;
 
 }  // namespace
 
-namespace console {
-writer out{memory, false, give_up};
-reader in{memory, &out, true};
-}  // namespace console
-
-namespace memory_streams {
-
-void reset(std::string_view input)
+memory_streams::memory_streams(std::string_view input)
+    : out_(input_and_output, false, give_up), err_(error, true, give_up), in_(input_and_output, &out_, true)
 {
-    memory = memory_device{};
-    memory.pieces = {std::string(input)};
-    std::destroy_at(&console::in);
-    std::destroy_at(&console::out);
-    std::construct_at(&console::out, memory, false, give_up);
-    std::construct_at(&console::in, memory, &console::out, true);
+    input_and_output.pieces = {std::string(input)};
 }
 
-const std::string& output()
+const std::string& memory_streams::output()
 {
-    console::out.flush();
-    return memory.output;
+    out_.flush();
+    return input_and_output.output;
 }
 
-}  // namespace memory_streams
+const std::string& memory_streams::errors()
+{
+    err_.flush();
+    return error.output;
+}

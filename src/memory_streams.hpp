@@ -1,15 +1,28 @@
 // The standard streams over memory, in place of the platform's, so that the
-// conversion console runs in-process.
+// menu, the command line and the filter run in-process.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace memory_streams {
+#include "memory_device.hpp"
+#include "streams.hpp"
 
-// Starts a run over input, with the Ctrl+Z rule of a redirected input.
-void reset(std::string_view input);
-// All that was written since reset, held output included.
-const std::string& output();
+class memory_streams {
+public:
+    // A run over input, with the Ctrl+Z rule of a redirected input. Its
+    // 64 KiB buffers make it large: keep it off the stack.
+    explicit memory_streams(std::string_view input);
 
-}  // namespace memory_streams
+    console::streams streams() { return {in_, out_, err_}; }
+    // All that was written to standard output or error so far, held output
+    // included.
+    const std::string& output();
+    const std::string& errors();
+
+    memory_device input_and_output, error;
+
+private:
+    console::writer out_, err_;
+    console::reader in_;
+};

@@ -2,48 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <libintl.h>
-#include <string>
-#include <unistd.h>
 
-#include "console.hpp"
+#include "catalogue.hpp"
 #include "shown_text.hpp"
+#include "streams.hpp"
 
 namespace messages {
 namespace {
-
-// The catalogues lie where they were installed beside the program
-// (HMSCONV_LOCALEDIR, a path relative to the program's own folder), so that a
-// copy installed under another prefix, or still in its build folder, finds
-// its own; HMSCONV_INSTALLED_LOCALEDIR is for a system with no /proc.
-std::string catalogues()
-{
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
-    if (n <= 0 || static_cast<std::size_t>(n) == sizeof self)
-        return HMSCONV_INSTALLED_LOCALEDIR;
-    std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + HMSCONV_LOCALEDIR;
-}
-
-// Reads the language of messages, the first time it is called.
-void start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    std::setlocale(LC_MESSAGES, "");
-    ::bindtextdomain("hmsconv", catalogues().c_str());
-    ::bind_textdomain_codeset("hmsconv", "UTF-8");
-    // The reasons the C library gives for a failure (strerror) too.
-    ::bind_textdomain_codeset("libc", "UTF-8");
-    ::textdomain("hmsconv");
-}
 
 // The conversion that begins at the % at p, or none past the end, and p
 // moved past it.
@@ -80,16 +48,11 @@ bool fits(const char* translation, const char* english)
 
 const char* translated(const char* english)
 {
-    start();
-    const char* const translation = ::gettext(english);
+    const char* const translation = catalogue::look_up(english);
     return translation == english || fits(translation, english) ? translation : english;
 }
 
-const char* reason(int error)
-{
-    start();
-    return std::strerror(error);
-}
+const char* reason(int error) { return catalogue::reason(error); }
 
 const char* program()
 {
@@ -101,7 +64,7 @@ const char* program()
     return shown;
 }
 
-void say(const char* format, ...)
+void say(console::writer& err, const char* format, ...)
 {
     // Room for the longest message whole: the program's name twice at its
     // longest shown, a quoted text and the longest format, translated.
@@ -117,7 +80,7 @@ void say(const char* format, ...)
         size = sizeof line - 1;
         line[size - 1] = '\n';
     }
-    console::err.write({line, size});
+    err.write({line, size});
 }
 
 quoted::quoted(std::string_view arg, bool cut)

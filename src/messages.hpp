@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "writer.hpp"
+
 namespace messages {
 
 // The language of messages comes from the environment, as for every
@@ -25,11 +27,11 @@ const char* reason(int error);
 // written, for the catalogues' template.
 constexpr const char* english(const char* text) { return text; }
 
-// A message on standard error, from a printf format in English, translated,
+// A message on standard error (err), from a printf format in English, translated,
 // and arguments that are strings, in one write: messages of programs that
 // share the stream stay whole lines. One too long for its buffer is cut,
 // and still ends its line.
-void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void say(console::writer& err, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The name the program was started by, as its messages show it: as quoted
 // shows a text but for the quotes, its first console::longest_program_name
