@@ -417,6 +417,8 @@ TEST(ProcessCommandLine, ConvertsItsArguments)
         {{"2147483647", "--plain", "2147483647:2147483647:2147483647", "359999", "360000"},
          "596523:14:07\n7861937631667\n99:59:59\n100:00:00\n"},
         {{"--plain", "--", "1:75:100"}, "8200\n"},
+        // The limit behind more zeros than the quick read takes.
+        {{"--plain", "00000000002147483647"}, "596523:14:07\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -503,6 +505,12 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"1:2:3:4"}, "'1:2:3:4" + not_one},
         {{"1::3"}, "'1::3" + not_one},
         {{"1:2:"}, "'1:2:" + not_one},
+        // Each colon is a colon, and each part is read, the first too.
+        {{"12x3:4"}, "'12x3:4" + not_one},
+        {{"1:2x3"}, "'1:2x3" + not_one},
+        {{"1;2:3"}, "'1;2:3" + not_one},
+        {{"1:2;3"}, "'1:2;3" + not_one},
+        {{"x:1:2"}, "'x:1:2" + not_one},
         {{"+5"}, "'+5" + not_one},
         {{"-"}, "'-" + not_one},
         {{""}, "'" + not_one},
@@ -510,6 +518,7 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"1:-2:3"}, "'1:-2:3" + not_one},
         {{"１２"}, "'１２" + not_one},
         {{"2147483648"}, "'2147483648" + too_large},
+        {{"00000000002147483648"}, "'00000000002147483648" + too_large},
         {{"99999999999999999999999"}, "'99999999999999999999999" + too_large},
         {{"1:2147483648:x"}, "'1:2147483648:x" + not_one},
         {{"0:0:4294967296"}, "'0:0:4294967296" + too_large},
