@@ -426,6 +426,15 @@ TEST(ProcessCommandLine, ConvertsItsArguments)
     }
 }
 
+// "--" alone asks for nothing: the menu. The name the program was started
+// by is no argument, even one that begins with '-', as a login shell's does.
+TEST(ProcessCommandLine, OnlyTheArgumentsAsk)
+{
+    REQUIRE_FEATURE("command-line");
+    expect_run("0\n", {.args = {"--"}}, menu, 0);
+    expect_run("", {.args = {"--plain", "5"}, .argv0 = "-hmsconv"}, "0:00:05\n", 0);
+}
+
 // The columns a line of UTF-8 takes on a terminal: two for a wide character
 // (CJK, kana, full-width forms), one for any other.
 std::size_t columns(std::string_view line)
