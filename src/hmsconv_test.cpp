@@ -916,6 +916,9 @@ TEST(ProcessCommandLine, Filter)
     };
     const std::string long_digits(5000, '1');
     const std::string zeros(4000, '0');
+    // Longer than the reader's buffer: a line taken as it comes even in one read.
+    const std::string past_buffer(70000, 'a');
+    const std::string long_x(40000, 'x');
     const struct {
         const char* what;
         std::string input;
@@ -926,6 +929,8 @@ TEST(ProcessCommandLine, Filter)
         {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
         {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
          "596523:14:07\n7861937631667\n0:01:01\n0:00:05\n", "", 0},
+        {"the limit behind zeros", "0000000000000000002147483647\n", {}, "596523:14:07\n", "", 0},
+        {"the longest field", std::string(4095, '0') + "5\n", {}, "0:00:05\n", "", 0},
         {"eight digits, then more", "12345678:1:2\n99999999:0:0\n", {}, "44444440862\n359999996400\n", "", 0},
         {"too large", "5\n2147483648\n6\n", {"--invalid=fail"}, "0:00:05\n2147483648\n0:00:06\n",
          name + ": line 2: '2147483648' holds a number larger than 2147483647\n", 2},
@@ -937,10 +942,20 @@ TEST(ProcessCommandLine, Filter)
         // Fields separated by runs of blanks, the blanks kept.
         {"a field", "a 3661 b\n  x\t 59  \n", {"--field=2"}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
         {"the first field", " 5 x\n", {"--field=1"}, " 0:00:05 x\n", "", 0},
+        {"a tab alone between fields", "a\t3661\n", {"--field=2"}, "a\t1:01:01\n", "", 0},
         {"the last field, CR LF", "a 5\r\n", {"--field=2"}, "a 0:00:05\r\n", "", 0},
         {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {"--field=3"}, "a b\n\n  \na b \r\nc d 0:00:07\n",
          "", 0},
         {"a NUL in another field", std::string("a\0b 5\n", 6), {"--field=2"}, std::string("a\0b 0:00:05\n", 12), "", 0},
+        // The same rules on a line taken as it comes.
+        {"tabs before a later field", past_buffer + "\t5\t6\n", {"--field=3"}, past_buffer + "\t5\t0:00:06\n", "",
+         0},
+        {"a VT is no blank", past_buffer + "\v 5\n", {"--field=2"}, past_buffer + "\v 0:00:05\n", "", 0},
+        {"a VT begins a field", past_buffer + " \v5\n", {"--field=2", "--invalid=fail"}, past_buffer + " \v5\n",
+         not_one("1, field 2", "'\\x0b5'"), 2},
+        {"an LF ends the line before the field", past_buffer + "\n 5\n", {"--field=2"}, past_buffer + "\n 5\n", "", 0},
+        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {"--field=2", "--invalid=fail"},
+         past_buffer + std::string(" 5\0x\n", 5), not_one("1, field 2", "'5\\x00x'"), 2},
         // Or by each delimiter.
         {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {"--field=3", "--delimiter=\t"},
          "h\t12\t1:01:01\nh\t\t0:00:59\n", "", 0},
@@ -951,6 +966,8 @@ TEST(ProcessCommandLine, Filter)
         {"an empty field", "a,,5\n", {"--field=2", "--delimiter=,"}, "",
          name + ": line 1, field 2: '' is not a count of seconds or H:M:S\n", 2},
         {"too few delimiters", "a,5\n", {"--field=3", "--delimiter=,"}, "a,5\n", "", 0},
+        {"a CR delimiter before the LF", "a\r\n", {"--field=2", "--delimiter=\r"}, "",
+         not_one("1, field 2", "''"), 2},
         // Headers.
         {"a header", "secs\n5\n", {"--header"}, "secs\n0:00:05\n", "", 0},
         {"two header lines", "a\nb\n5\n", {"--header=2"}, "a\nb\n0:00:05\n", "", 0},
@@ -970,6 +987,15 @@ TEST(ProcessCommandLine, Filter)
          not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
         {"a field too long to be one", zeros + zeros + "5\n", {"--invalid=fail"}, zeros + zeros + "5\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
+        // The writer: output held back for an abort while the reader's buffer
+        // is refilled, and lines longer than the room the writer has left.
+        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {"--field=2"},
+         repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
+        {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {"--invalid=warn"},
+         repeated(long_x + "\n0:00:01\n", 3) + "y\n",
+         not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
+             not_one("5", "'" + long_x.substr(0, 64) + "'...") + not_one("7", "'y'"),
+         0},
     };
     for (const char* faults : {"", "read=1"}) {
         for (const auto& c : cases) {
