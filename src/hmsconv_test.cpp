@@ -563,28 +563,33 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"\xed\xa0\x80"}, "'\\xed\\xa0\\x80" + not_one},         // a surrogate
         // Each edge of what a terminal shows as it is: the first and last
         // byte a lead byte may be, and the first and last its next byte may.
-        {{"\x1f"}, "'\\x1f" + not_one},
-        {{"\x80"}, "'\\x80" + not_one},                           // no lead byte
-        {{"\xc1\xbf"}, "'\\xc1\\xbf" + not_one},                 // an overlong U+007F
-        {{"\xc2\x9f"}, "'\\xc2\\x9f" + not_one},                 // the last C1 control
-        {{"\xc2\xa0"}, "'\xc2\xa0" + not_one},                     // U+00A0
-        {{"\xc3\x80"}, "'\xc3\x80" + not_one},                     // U+00C0
-        {{"\xdf\xbf"}, "'\xdf\xbf" + not_one},                     // U+07FF
-        {{"\xe0\x9f\xbf"}, "'\\xe0\\x9f\\xbf" + not_one},       // an overlong U+07FF
-        {{"\xe0\xa0\x80"}, "'\xe0\xa0\x80" + not_one},             // U+0800
-        {{"\xe1\xc0\x80"}, "'\\xe1\\xc0\\x80" + not_one},       // no second byte
-        {{"\xe1\x80\x7f"}, "'\\xe1\\x80\\x7f" + not_one},       // no third byte
-        {{"\xe1\x80\xc0"}, "'\\xe1\\x80\\xc0" + not_one},       // no third byte
-        {{"\xed\x9f\xbf"}, "'\xed\x9f\xbf" + not_one},             // U+D7FF
-        {{"\xef\xbf\xbd"}, "'\xef\xbf\xbd" + not_one},             // U+FFFD
-        {{"\xf0\x8f\xbf\xbf"}, "'\\xf0\\x8f\\xbf\\xbf" + not_one}, // an overlong U+FFFF
-        {{"\xf0\x90\x80\x80"}, "'\xf0\x90\x80\x80" + not_one},     // U+10000
-        {{"\xf0\x9f\x98\x80"}, "'\xf0\x9f\x98\x80" + not_one},     // U+1F600
-        {{"\xf1\x90\x80\x80"}, "'\xf1\x90\x80\x80" + not_one},     // U+50000
-        {{"\xf4\x80\x80\x80"}, "'\xf4\x80\x80\x80" + not_one},     // U+100000
-        {{"\xf4\x8f\xbf\xbf"}, "'\xf4\x8f\xbf\xbf" + not_one},     // U+10FFFF
-        {{"\xf4\x90\x80\x80"}, "'\\xf4\\x90\\x80\\x80" + not_one}, // past U+10FFFF
-        {{"\xf5\x80\x80\x80"}, "'\\xf5\\x80\\x80\\x80" + not_one}, // no lead byte
+        {{"\x1f"}, "'\\x1f" + not_one},                             // the last C0 control
+        {{"\x80"}, "'\\x80" + not_one},                             // no lead byte
+        {{"\xc1\xbf"}, "'\\xc1\\xbf" + not_one},                    // an overlong U+007F
+        {{"\xc2\x9f"}, "'\\xc2\\x9f" + not_one},                    // the last C1 control
+        {{"\xc2\xa0"}, "'\xc2\xa0" + not_one},                      // U+00A0
+        {{"\xc3\x80"}, "'\xc3\x80" + not_one},                      // U+00C0
+        {{"\xdf\xbf"}, "'\xdf\xbf" + not_one},                      // U+07FF
+        {{"\xe0\x9f\xbf"}, "'\\xe0\\x9f\\xbf" + not_one},           // an overlong U+07FF
+        {{"\xe0\xa0\x80"}, "'\xe0\xa0\x80" + not_one},              // U+0800
+        {{"\xe1\x80\x80"}, "'\xe1\x80\x80" + not_one},              // U+1000
+        {{"\xe1\xc0\x80"}, "'\\xe1\\xc0\\x80" + not_one},           // no second byte
+        {{"\xe1\x80\x7f"}, "'\\xe1\\x80\\x7f" + not_one},           // no third byte
+        {{"\xe1\x80\xc0"}, "'\\xe1\\x80\\xc0" + not_one},           // no third byte
+        {{"\xec\xbf\xbf"}, "'\xec\xbf\xbf" + not_one},              // U+CFFF
+        {{"\xed\x9f\xbf"}, "'\xed\x9f\xbf" + not_one},              // U+D7FF
+        {{"\xee\xbf\xbf"}, "'\xee\xbf\xbf" + not_one},              // U+EFFF
+        {{"\xef\xbf\xbd"}, "'\xef\xbf\xbd" + not_one},              // U+FFFD
+        {{"\xf0\x8f\xbf\xbf"}, "'\\xf0\\x8f\\xbf\\xbf" + not_one},  // an overlong U+FFFF
+        {{"\xf0\x90\x80\x80"}, "'\xf0\x90\x80\x80" + not_one},      // U+10000
+        {{"\xf0\x9f\x98\x80"}, "'\xf0\x9f\x98\x80" + not_one},      // U+1F600
+        {{"\xf1\x80\x80\x80"}, "'\xf1\x80\x80\x80" + not_one},      // U+40000
+        {{"\xf1\x90\x80\x80"}, "'\xf1\x90\x80\x80" + not_one},      // U+50000
+        {{"\xf3\xbf\xbf\xbf"}, "'\xf3\xbf\xbf\xbf" + not_one},      // U+FFFFF
+        {{"\xf4\x80\x80\x80"}, "'\xf4\x80\x80\x80" + not_one},      // U+100000
+        {{"\xf4\x8f\xbf\xbf"}, "'\xf4\x8f\xbf\xbf" + not_one},      // U+10FFFF
+        {{"\xf4\x90\x80\x80"}, "'\\xf4\\x90\\x80\\x80" + not_one},  // past U+10FFFF
+        {{"\xf5\x80\x80\x80"}, "'\\xf5\\x80\\x80\\x80" + not_one},  // no lead byte
         {{"it's\\"}, "'it\\'s\\\\" + not_one},
         {{std::string(64, 'x')}, "'" + std::string(64, 'x') + not_one},
         {{std::string(65, 'x')}, "'" + std::string(64, 'x') + "'..." + not_one.substr(1)},
