@@ -662,6 +662,12 @@ TEST(ProcessCommandLine, MessagesNameTheProgramRun)
         EXPECT_EQ(run_program("", {.args = {"x"}, .argv0 = name}).err,
                   "hmsconv: 'x' is not a count of seconds or H:M:S; see hmsconv --help\n");
     }
+    // A name longer than any file's: the message is cut at its longest, and
+    // still ends its line.
+    const std::string long_name(600, 'n');
+    const std::string message =
+        long_name + ": 'x' is not a count of seconds or H:M:S; see " + long_name + " --help\n";
+    EXPECT_EQ(run_program("", {.args = {"x"}, .argv0 = long_name}).err, message.substr(0, 1022) + "\n");
     // No argv at all asks for nothing: the menu.
     const run_result none = run_program("0\n", {.out = stdout_kind::full, .no_argv = true});
     EXPECT_EQ(none.err, "hmsconv: cannot write standard output: No space left on device\n");
