@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The release command's artifacts, checked as their users meet them: the
-checksums verify; the Windows zip holds the program, a Japanese README.txt
+"""The release command's artifacts, checked as their users meet them: each
+is named by one version, the project's or a snapshot of it on a commit after
+the version's, which the package gives too; the checksums verify; the Windows zip holds the program, a Japanese README.txt
 Notepad reads and the licence, each text with CR LF, and the program in it
 is what the source archive builds and runs its transcripts under Wine; the
 source archive, unpacked with no .git, builds with the README's command and
@@ -9,6 +10,7 @@ passes its core tests.
 Usage: release_test.py SOURCE-DIR SCRATCH-DIR VERSION TESTS-BINARY WINE
 """
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -50,12 +52,21 @@ def main():
     out = scratch / "release"
     run([sys.executable, str(source / "tools" / "release"), "--out", str(out)], source)
 
-    name = f"hmsconv-{version}"
     listing = sorted(p.name for p in out.iterdir())
+    commit = run(["git", "rev-parse", "HEAD"], source).decode().strip()
+    named = re.fullmatch(re.escape(f"hmsconv_{version}") + r"(\+git20[0-9]{6}\.([0-9a-f]{7}))?_amd64\.deb",
+                         listing[-1])
+    if not named or named.group(1) and not commit.startswith(named.group(2)):
+        fail(f"the package {listing[-1]} is not named by {version} or a snapshot of it at {commit[:7]}")
+    version = version + (named.group(1) or "")
+    name = f"hmsconv-{version}"
     expected = sorted(["SHA256SUMS", f"{name}-win32.zip", f"{name}.tar.gz", f"hmsconv_{version}_amd64.deb"])
     if listing != expected:
         fail(f"the release folder holds {listing}, not {expected}")
     run(["sha256sum", "--strict", "-c", "SHA256SUMS"], out)
+    package_version = run(["dpkg-deb", "--field", str(out / expected[-1]), "Version"], out).decode().strip()
+    if package_version != version:
+        fail(f"the package's version is {package_version}, not {version}")
 
     with zipfile.ZipFile(out / f"{name}-win32.zip") as z:
         entries = z.namelist()
@@ -73,13 +84,16 @@ def main():
             fail("the source archive has entries outside its one folder")
         if any("/.git/" in m or m.endswith("/.git") for m in members):
             fail("the source archive holds .git")
+        modes = {oct(m.mode) for m in t.getmembers() if not m.issym() and m.name != "pax_global_header"}
+        if modes - {"0o644", "0o755"}:
+            fail(f"the source archive has modes {sorted(modes)}, not only 644 and 755")
         t.extractall(scratch)
     unpacked = scratch / name
 
     # The README's commands, in the source as unpacked: the program starts,
     # the core tests pass, and the Windows build gives the zip's program.
     run(readme_command(unpacked, "Build and start the program:"), unpacked, stdin=b"0\n")
-    run(["ctest", "--test-dir", "build", "-L", "core", "--output-on-failure"], unpacked)
+    run(readme_command(unpacked, "A distribution that builds with its build dependencies alone runs"), unpacked)
     run(readme_command(unpacked, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
     if (unpacked / "build-windows" / "hmsconv.exe").read_bytes() != (scratch / "unzipped" / "hmsconv.exe").read_bytes():
         fail("the zip's hmsconv.exe is not what the source archive builds")
