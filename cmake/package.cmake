@@ -41,6 +41,15 @@ install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright D
 install(FILES completion/hmsconv.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME hmsconv)
 
+# cmake --build build --target uninstall takes away what cmake --install put
+# down; this is the last install rule, so that it lists every file.
+set(installed_list ${CMAKE_BINARY_DIR}/installed-files.txt)
+install(CODE "set(hmsconv_installed_list \"${installed_list}\")")
+install(SCRIPT cmake/record-install.cmake)
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DLIST=${installed_list} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  VERBATIM)
+
 # The package carries the time of the last commit, not that of the build, so
 # that two builds of one commit are the same to the bit: from git only where
 # this folder is the top of its own checkout (unpacked inside another
