@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The release command's artifacts, checked as their users meet them: each
 is named by one version, the project's or a snapshot of it on a commit after
-the version's, which the package gives too; the checksums verify; the Windows zip holds the program, a Japanese README.txt
-Notepad reads and the licence, each text with CR LF, and the program in it
-is what the source archive builds and runs its transcripts under Wine; the
-source archive, unpacked with no .git, builds with the README's command and
-passes its core tests.
+the version's, which the package gives too; the checksums verify; the Windows
+zip holds the program, a Japanese README.txt Notepad reads and the licence,
+each text with CR LF, and the program in it is what the source archive builds
+and runs its transcripts under Wine; the source archive, its modes 644 and 755
+only, unpacked with no .git, builds with the README's command and passes its
+core tests.
 
 Usage: release_test.py SOURCE-DIR SCRATCH-DIR VERSION TESTS-BINARY WINE
 """
@@ -58,15 +59,16 @@ def main():
                          listing[-1])
     if not named or named.group(1) and not commit.startswith(named.group(2)):
         fail(f"the package {listing[-1]} is not named by {version} or a snapshot of it at {commit[:7]}")
-    version = version + (named.group(1) or "")
-    name = f"hmsconv-{version}"
-    expected = sorted(["SHA256SUMS", f"{name}-win32.zip", f"{name}.tar.gz", f"hmsconv_{version}_amd64.deb"])
+    # The program itself says the project's version; the names say which.
+    released = version + (named.group(1) or "")
+    name = f"hmsconv-{released}"
+    expected = sorted(["SHA256SUMS", f"{name}-win32.zip", f"{name}.tar.gz", f"hmsconv_{released}_amd64.deb"])
     if listing != expected:
         fail(f"the release folder holds {listing}, not {expected}")
     run(["sha256sum", "--strict", "-c", "SHA256SUMS"], out)
     package_version = run(["dpkg-deb", "--field", str(out / expected[-1]), "Version"], out).decode().strip()
-    if package_version != version:
-        fail(f"the package's version is {package_version}, not {version}")
+    if package_version != released:
+        fail(f"the package's version is {package_version}, not {released}")
 
     with zipfile.ZipFile(out / f"{name}-win32.zip") as z:
         entries = z.namelist()
