@@ -8,7 +8,8 @@ set(copies
   "po/ja.po|Project-Id-Version: hmsconv ${VERSION}"
   "doc/windows/README.txt|hmsconv ${VERSION} (Windows"
   "doc/windows/README.txt|hmsconv-${VERSION}-win32"
-  "README.md|hmsconv_${VERSION}_amd64.deb")
+  "README.md|hmsconv_${VERSION}_amd64.deb"
+  "HACKING.md|hmsconv_${VERSION}_amd64.deb")
 foreach(copy IN LISTS copies)
   string(REPLACE "|" ";" parts "${copy}")
   list(GET parts 0 file)

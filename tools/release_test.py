@@ -31,9 +31,9 @@ def run(command, cwd, stdin=None):
     return r.stdout
 
 
-def readme_command(source, heading):
-    """The command line after a heading line of the README's set-up."""
-    lines = (source / "README.md").read_text().splitlines()
+def command_after(document, heading):
+    """The command line after a heading line of README.md or HACKING.md."""
+    lines = document.read_text().splitlines()
     return lines[lines.index(heading) + 2].strip()
 
 
@@ -93,10 +93,13 @@ def main():
     unpacked = scratch / name
 
     # The README's commands, in the source as unpacked: the program starts,
-    # the core tests pass, and the Windows build gives the zip's program.
-    run(readme_command(unpacked, "Build and start the program:"), unpacked, stdin=b"0\n")
-    run(readme_command(unpacked, "A distribution that builds with its build dependencies alone runs"), unpacked)
-    run(readme_command(unpacked, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
+    # the core tests pass as HACKING.md runs them, and the Windows build gives
+    # the zip's program.
+    readme, hacking = unpacked / "README.md", unpacked / "HACKING.md"
+    run(command_after(readme, "Build and start the program:"), unpacked, stdin=b"0\n")
+    run(command_after(hacking, "A distribution that builds with its build dependencies alone runs the core tests:"),
+        unpacked)
+    run(command_after(readme, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
     if (unpacked / "build-windows" / "hmsconv.exe").read_bytes() != (scratch / "unzipped" / "hmsconv.exe").read_bytes():
         fail("the zip's hmsconv.exe is not what the source archive builds")
 
