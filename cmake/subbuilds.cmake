@@ -43,7 +43,7 @@ if(HMSCONV_HAVE_SANITIZERS)
   set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
   add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
                TARGETS all ${test_programs})
-  test_traits(sanitized 1200 COST 90 build-sanitized)
+  test_traits(sanitized 1200 COST 85 build-sanitized)
   add_test(NAME console-sanitized COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Process*)
   add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests utf8 PLATFORM linux SANITIZED
                    COMMAND ${sanitized_dir}/bin/hmsconv)
@@ -53,11 +53,11 @@ if(HMSCONV_HAVE_SANITIZERS)
     add_test(NAME ${harness}-corpus-sanitized
       COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
   endforeach()
-  set(suite console-sanitized program-sanitized program-cp932-sanitized reader-corpus-sanitized
-            menu-corpus-sanitized)
-  set_tests_properties(${suite} PROPERTIES FIXTURES_REQUIRED sanitized)
-  test_traits(sanitized 300 ${suite})
-  set_tests_properties(program-sanitized PROPERTIES COST 10)
+  set_tests_properties(console-sanitized program-sanitized program-cp932-sanitized reader-corpus-sanitized
+                       menu-corpus-sanitized PROPERTIES FIXTURES_REQUIRED sanitized)
+  test_traits(sanitized 300 console-sanitized program-cp932-sanitized reader-corpus-sanitized
+              menu-corpus-sanitized)
+  test_traits(sanitized 300 COST 10 program-sanitized)
 else()
   skip_suite(sanitized "g++ has no AddressSanitizer or UndefinedBehaviorSanitizer here")
 endif()
@@ -69,7 +69,7 @@ if(CLANGXX)
   set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz)
   add_subbuild(fuzz ${fuzz_dir} -DHMSCONV_FUZZ=ON -DHMSCONV_TESTS=OFF -DCMAKE_CXX_COMPILER=${CLANGXX}
                -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  test_traits(fuzz 1200 COST 10 build-fuzz)
+  test_traits(fuzz 1200 COST 7 build-fuzz)
   foreach(harness reader menu)
     add_test(NAME ${harness}-corpus-fuzzer
       COMMAND ${fuzz_dir}/${harness}_fuzz -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
@@ -87,7 +87,7 @@ find_program(WINESERVER wineserver)
 if(MINGW_CXX AND WINE AND WINESERVER)
   set(windows_dir ${CMAKE_BINARY_DIR}/windows)
   add_subbuild(windows ${windows_dir} --toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake)
-  test_traits(windows 1200 COST 25 build-windows)
+  test_traits(windows 1200 COST 15 build-windows)
   set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINESERVER=${WINESERVER} WINE=${WINE})
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
@@ -103,14 +103,15 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME console-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv.exe)
   set_tests_properties(console-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
-  test_traits(windows 300 wine-start wine-stop program-windows resources-windows)
+  test_traits(windows 300 COST 15 wine-start)
+  test_traits(windows 300 wine-stop program-windows resources-windows)
   test_traits(windows 300 COST 15 console-windows)
   # The release command's artifacts as their users meet them, the zip's
   # program under Wine.
   add_test(NAME release COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/release_test.py ${CMAKE_SOURCE_DIR}
            ${CMAKE_BINARY_DIR}/release-test ${PROJECT_VERSION} $<TARGET_FILE:hmsconv_tests> ${WINE})
   set_tests_properties(release PROPERTIES FIXTURES_REQUIRED "wine;test-programs" ENVIRONMENT "${wine_env}")
-  test_traits(release 1200 COST 80 release)
+  test_traits(release 1200 COST 65 release)
 else()
   skip_suite(windows "it needs i686-w64-mingw32-g++-posix, wine and wineserver")
 endif()
