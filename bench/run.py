@@ -145,23 +145,23 @@ def instructions(argv, stdin_path, breakdown=None):
 
 
 def stated_instructions():
-    """The instructions per conversion that the README states."""
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+    """The instructions per conversion that HACKING.md states."""
+    with open(os.path.join(ROOT, "HACKING.md"), encoding="utf-8") as f:
         for line in f:
             m = re.match(r"\| instructions per conversion \(callgrind[^|]*\| ([\d,]+) \|", line)
             if m:
                 return int(m.group(1).replace(",", ""))
-    sys.exit("README.md states no instructions per conversion")
+    sys.exit("HACKING.md states no instructions per conversion")
 
 
 def check_instructions(per_conversion):
-    """Fails when the program takes more than 10 % above what the README states:
+    """Fails when the program takes more than 10 % above what HACKING.md states:
     a compiler or a change that stops the inlining shows here."""
     stated = stated_instructions()
-    print(f"instructions per conversion: {per_conversion:,.0f}, README states {stated:,} "
+    print(f"instructions per conversion: {per_conversion:,.0f}, HACKING.md states {stated:,} "
           f"({per_conversion / stated - 1:+.1%})")
     if per_conversion > 1.1 * stated:
-        sys.exit(f"more than 10 % above the {stated:,} that README.md states")
+        sys.exit(f"more than 10 % above the {stated:,} that HACKING.md states")
 
 
 def check_command_line(lines, menu_cost):
@@ -256,7 +256,7 @@ def main():
     ap.add_argument("--filter-program", default=os.path.join(ROOT, "build", "bin", "hmsconv"))
     ap.add_argument("--filter-only", action="store_true", help="only the filter's benchmark")
     ap.add_argument("--check", action="store_true",
-                    help="only count the instructions per conversion and hold them to README.md's "
+                    help="only count the instructions per conversion and hold them to HACKING.md's "
                          "figure, and the command line's to the menu's")
     args = ap.parse_args()
     program = os.path.abspath(args.program)

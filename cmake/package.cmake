@@ -41,16 +41,60 @@ install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright D
 install(FILES completion/hmsconv.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME hmsconv)
 
+# cmake --build build --target uninstall takes away what cmake --install put
+# down; this is the last install rule, so that it lists every file.
+set(installed_list ${CMAKE_BINARY_DIR}/installed-files.txt)
+install(CODE "set(hmsconv_installed_list \"${installed_list}\")")
+install(SCRIPT cmake/record-install.cmake)
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DLIST=${installed_list} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  VERBATIM)
+
 # The package carries the time of the last commit, not that of the build, so
-# that two builds of one commit are the same to the bit.
+# that two builds of one commit are the same to the bit: from git only where
+# this folder is the top of its own checkout (unpacked inside another
+# checkout, as git-buildpackage lays it out, the commit is someone else's),
+# otherwise the date of the changelog's last entry; SOURCE_DATE_EPOCH, where
+# the builder sets it, before either.
+function(changelog_epoch result)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/doc/debian/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+  set(date "([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])$")
+  if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ${date}")
+    message(FATAL_ERROR "doc/debian/changelog: no date in its last entry's trailer: ${trailer}")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  set(year ${CMAKE_MATCH_3})
+  # Days since 1970-01-01, counting years from March so that a leap day ends
+  # its year (https://howardhinnant.github.io/date_algorithms.html).
+  math(EXPR march_month "(${month} + 10) % 12")
+  math(EXPR year "${year} - (${march_month} / 10)")
+  math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
+                  + (153 * ${march_month} + 2) / 5 + ${day} - 1 - 719468")
+  math(EXPR epoch "${days} * 86400 + ${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}
+                   - (${CMAKE_MATCH_7}1) * (${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
+  set(${result} ${epoch} PARENT_SCOPE)
+endfunction()
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
-  execute_process(COMMAND git log -1 --format=%ct
+  execute_process(COMMAND git rev-parse --show-toplevel
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(source_date_epoch)
+  if(top)
+    file(REAL_PATH ${top} top)
+    file(REAL_PATH ${CMAKE_SOURCE_DIR} source)
+    if(top STREQUAL source)
+      execute_process(COMMAND git log -1 --format=%ct
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+  endif()
   if(NOT source_date_epoch)
-    set(source_date_epoch 1797768000)  # the changelog's date, outside a git checkout
+    changelog_epoch(source_date_epoch)
   endif()
 endif()
 configure_file(cmake/cpack-project.cmake.in ${CMAKE_BINARY_DIR}/cpack-project.cmake @ONLY)
@@ -58,7 +102,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-project.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hmsconv)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# A release of a commit after the version's names its package as a snapshot
+# of the version (see tools/release).
+set(HMSCONV_PACKAGE_VERSION ${PROJECT_VERSION} CACHE STRING "The Debian package's version")
+set(CPACK_PACKAGE_VERSION ${HMSCONV_PACKAGE_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "The hmsconv developers <maintainers@hmsconv.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert a duration between seconds and hours:minutes:seconds")

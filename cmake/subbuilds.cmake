@@ -2,7 +2,9 @@
 # its own below this one, and their tests run from here: the same tests under
 # the sanitizers, the fuzz harnesses under clang, and the Windows program under
 # Wine. Each variant is built by a test of its own, which its tests need, so
-# that building the programs or their package builds none of them.
+# that building the programs or their package builds none of them; each suite
+# is labelled by its variant's name, as what it needs beyond the build
+# dependencies is that variant's tools.
 
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
@@ -26,23 +28,39 @@ function(skip_suite name why)
   message(STATUS "${name} suite skipped: ${why}")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${name} suite skipped: ${why}")
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+  test_traits(${name} 120 ${name})
 endfunction()
 
-# AddressSanitizer and UndefinedBehaviorSanitizer, with g++.
-set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
-add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-             TARGETS all ${test_programs})
-add_test(NAME console-sanitized COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Process*)
-add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests PROGRAM posix:hmsconv SANITIZED
-                 COMMAND ${sanitized_dir}/bin/hmsconv)
-add_program_test(program-cp932-sanitized ${sanitized_dir}/hmsconv_tests PROGRAM posix:hmsconv-cp932 SANITIZED
-                 COMMAND ${sanitized_dir}/bin/hmsconv-cp932)
-foreach(harness reader menu)
-  add_test(NAME ${harness}-corpus-sanitized
-    COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
-endforeach()
-set_tests_properties(console-sanitized program-sanitized program-cp932-sanitized reader-corpus-sanitized
-                     menu-corpus-sanitized PROPERTIES FIXTURES_REQUIRED sanitized)
+# AddressSanitizer and UndefinedBehaviorSanitizer, with g++, where its
+# libraries exist for this architecture.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -fsanitize=address,undefined)
+set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=address,undefined)
+check_cxx_source_compiles("int main() { return 0; }" HMSCONV_HAVE_SANITIZERS)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(HMSCONV_HAVE_SANITIZERS)
+  set(sanitized_dir ${CMAKE_BINARY_DIR}/sanitized)
+  add_subbuild(sanitized ${sanitized_dir} -DHMSCONV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+               TARGETS all ${test_programs})
+  test_traits(sanitized 1200 COST 85 build-sanitized)
+  add_test(NAME console-sanitized COMMAND ${sanitized_dir}/hmsconv_tests --gtest_filter=-Process*)
+  add_program_test(program-sanitized ${sanitized_dir}/hmsconv_tests PROGRAM posix:hmsconv SANITIZED
+                   COMMAND ${sanitized_dir}/bin/hmsconv)
+  add_program_test(program-cp932-sanitized ${sanitized_dir}/hmsconv_tests PROGRAM posix:hmsconv-cp932 SANITIZED
+                   COMMAND ${sanitized_dir}/bin/hmsconv-cp932)
+  foreach(harness reader menu)
+    add_test(NAME ${harness}-corpus-sanitized
+      COMMAND ${sanitized_dir}/${harness}_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
+  endforeach()
+  set_tests_properties(console-sanitized program-sanitized program-cp932-sanitized reader-corpus-sanitized
+                       menu-corpus-sanitized PROPERTIES FIXTURES_REQUIRED sanitized)
+  test_traits(sanitized 300 console-sanitized program-cp932-sanitized reader-corpus-sanitized
+              menu-corpus-sanitized)
+  test_traits(sanitized 300 COST 10 program-sanitized)
+else()
+  skip_suite(sanitized "g++ has no AddressSanitizer or UndefinedBehaviorSanitizer here")
+endif()
 
 # libFuzzer, with clang; the harnesses replay their corpus here and are run
 # for longer by hand or in CI.
@@ -51,10 +69,12 @@ if(CLANGXX)
   set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz)
   add_subbuild(fuzz ${fuzz_dir} -DHMSCONV_FUZZ=ON -DHMSCONV_TESTS=OFF -DCMAKE_CXX_COMPILER=${CLANGXX}
                -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  test_traits(fuzz 1200 COST 7 build-fuzz)
   foreach(harness reader menu)
     add_test(NAME ${harness}-corpus-fuzzer
       COMMAND ${fuzz_dir}/${harness}_fuzz -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${harness})
     set_tests_properties(${harness}-corpus-fuzzer PROPERTIES FIXTURES_REQUIRED fuzz)
+    test_traits(fuzz 120 ${harness}-corpus-fuzzer)
   endforeach()
 else()
   skip_suite(fuzz "it needs clang++ with libFuzzer")
@@ -67,6 +87,7 @@ find_program(WINESERVER wineserver)
 if(MINGW_CXX AND WINE AND WINESERVER)
   set(windows_dir ${CMAKE_BINARY_DIR}/windows)
   add_subbuild(windows ${windows_dir} --toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake)
+  test_traits(windows 1200 COST 15 build-windows)
   set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINESERVER=${WINESERVER} WINE=${WINE})
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
@@ -75,16 +96,22 @@ if(MINGW_CXX AND WINE AND WINESERVER)
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${PROJECT_VERSION})
   set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
-  set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  # It runs the in-process tests' binary, against the program under Wine.
+  set_tests_properties(program-windows PROPERTIES FIXTURES_REQUIRED "wine;windows;test-programs"
+                       ENVIRONMENT "${wine_env}")
   set_tests_properties(resources-windows PROPERTIES FIXTURES_REQUIRED windows)
   add_test(NAME console-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv.exe)
   set_tests_properties(console-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  test_traits(windows 300 COST 15 wine-start)
+  test_traits(windows 300 wine-stop program-windows resources-windows)
+  test_traits(windows 300 COST 15 console-windows)
   # The release command's artifacts as their users meet them, the zip's
   # program under Wine.
   add_test(NAME release COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/release_test.py ${CMAKE_SOURCE_DIR}
            ${CMAKE_BINARY_DIR}/release-test ${PROJECT_VERSION} $<TARGET_FILE:hmsconv_tests> ${WINE})
-  set_tests_properties(release PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")
+  set_tests_properties(release PROPERTIES FIXTURES_REQUIRED "wine;test-programs" ENVIRONMENT "${wine_env}")
+  test_traits(release 1200 COST 65 release)
 else()
   skip_suite(windows "it needs i686-w64-mingw32-g++-posix, wine and wineserver")
 endif()

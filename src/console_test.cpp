@@ -88,6 +88,7 @@ std::vector<number_case> number_cases()
         {at_buffer_end + "12345" + "/6 ", scan::ok, 12345, "/6 ", false},
         {at_buffer_end + "1234" + "5:6 ", scan::ok, 12345, ":6 ", false},
         {"+5\n", scan::ok, 5, "\n", false},
+        {",5\n", scan::mismatch, 0, ",5\n", false},
         {"5\r\n6", scan::ok, 5, "\r\n6", false},
         {" \t\n\v\f\r 7\n", scan::ok, 7, "\n", false},
         // A number that runs into the end has seen it.

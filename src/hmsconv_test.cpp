@@ -423,11 +423,22 @@ TEST(ProcessCommandLine, ConvertsItsArguments)
         {{"2147483647", "--plain", "2147483647:2147483647:2147483647", "359999", "360000"},
          "596523:14:07\n7861937631667\n99:59:59\n100:00:00\n"},
         {{"--plain", "--", "1:75:100"}, "8200\n"},
+        // The limit behind more zeros than the quick read takes.
+        {{"--plain", "00000000002147483647"}, "596523:14:07\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         expect_run("", {.args = c.args}, c.output, 0);
     }
+}
+
+// "--" alone asks for nothing: the menu. The name the program was started
+// by is no argument, even one that begins with '-', as a login shell's does.
+TEST(ProcessCommandLine, OnlyTheArgumentsAsk)
+{
+    REQUIRE_FEATURE("command-line");
+    expect_run("0\n", {.args = {"--"}}, menu, 0);
+    expect_run("", {.args = {"--plain", "5"}, .argv0 = "-hmsconv"}, "0:00:05\n", 0);
 }
 
 // The columns a line of UTF-8 takes on a terminal: two for a wide character
@@ -509,6 +520,12 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"1:2:3:4"}, "'1:2:3:4" + not_one},
         {{"1::3"}, "'1::3" + not_one},
         {{"1:2:"}, "'1:2:" + not_one},
+        // Each colon is a colon, and each part is read, the first too.
+        {{"12x3:4"}, "'12x3:4" + not_one},
+        {{"1:2x3"}, "'1:2x3" + not_one},
+        {{"1;2:3"}, "'1;2:3" + not_one},
+        {{"1:2;3"}, "'1:2;3" + not_one},
+        {{"x:1:2"}, "'x:1:2" + not_one},
         {{"+5"}, "'+5" + not_one},
         {{"-"}, "'-" + not_one},
         {{""}, "'" + not_one},
@@ -516,6 +533,7 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"1:-2:3"}, "'1:-2:3" + not_one},
         {{"１２"}, "'１２" + not_one},
         {{"2147483648"}, "'2147483648" + too_large},
+        {{"00000000002147483648"}, "'00000000002147483648" + too_large},
         {{"99999999999999999999999"}, "'99999999999999999999999" + too_large},
         {{"1:2147483648:x"}, "'1:2147483648:x" + not_one},
         {{"0:0:4294967296"}, "'0:0:4294967296" + too_large},
@@ -549,6 +567,35 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"\xe3\x81"}, "'\\xe3\\x81" + not_one},                   // a cut character
         {{"\xc0\xaf"}, "'\\xc0\\xaf" + not_one},                   // an overlong '/'
         {{"\xed\xa0\x80"}, "'\\xed\\xa0\\x80" + not_one},         // a surrogate
+        // Each edge of what a terminal shows as it is: the first and last
+        // byte a lead byte may be, and the first and last its next byte may.
+        {{"\x1f"}, "'\\x1f" + not_one},                             // the last C0 control
+        {{"\x80"}, "'\\x80" + not_one},                             // no lead byte
+        {{"\xc1\xbf"}, "'\\xc1\\xbf" + not_one},                    // an overlong U+007F
+        {{"\xc2\x9f"}, "'\\xc2\\x9f" + not_one},                    // the last C1 control
+        {{"\xc2\xa0"}, "'\xc2\xa0" + not_one},                      // U+00A0
+        {{"\xc3\x80"}, "'\xc3\x80" + not_one},                      // U+00C0
+        {{"\xdf\xbf"}, "'\xdf\xbf" + not_one},                      // U+07FF
+        {{"\xe0\x9f\xbf"}, "'\\xe0\\x9f\\xbf" + not_one},           // an overlong U+07FF
+        {{"\xe0\xa0\x80"}, "'\xe0\xa0\x80" + not_one},              // U+0800
+        {{"\xe1\x80\x80"}, "'\xe1\x80\x80" + not_one},              // U+1000
+        {{"\xe1\xc0\x80"}, "'\\xe1\\xc0\\x80" + not_one},           // no second byte
+        {{"\xe1\x80\x7f"}, "'\\xe1\\x80\\x7f" + not_one},           // no third byte
+        {{"\xe1\x80\xc0"}, "'\\xe1\\x80\\xc0" + not_one},           // no third byte
+        {{"\xec\xbf\xbf"}, "'\xec\xbf\xbf" + not_one},              // U+CFFF
+        {{"\xed\x9f\xbf"}, "'\xed\x9f\xbf" + not_one},              // U+D7FF
+        {{"\xee\xbf\xbf"}, "'\xee\xbf\xbf" + not_one},              // U+EFFF
+        {{"\xef\xbf\xbd"}, "'\xef\xbf\xbd" + not_one},              // U+FFFD
+        {{"\xf0\x8f\xbf\xbf"}, "'\\xf0\\x8f\\xbf\\xbf" + not_one},  // an overlong U+FFFF
+        {{"\xf0\x90\x80\x80"}, "'\xf0\x90\x80\x80" + not_one},      // U+10000
+        {{"\xf0\x9f\x98\x80"}, "'\xf0\x9f\x98\x80" + not_one},      // U+1F600
+        {{"\xf1\x80\x80\x80"}, "'\xf1\x80\x80\x80" + not_one},      // U+40000
+        {{"\xf1\x90\x80\x80"}, "'\xf1\x90\x80\x80" + not_one},      // U+50000
+        {{"\xf3\xbf\xbf\xbf"}, "'\xf3\xbf\xbf\xbf" + not_one},      // U+FFFFF
+        {{"\xf4\x80\x80\x80"}, "'\xf4\x80\x80\x80" + not_one},      // U+100000
+        {{"\xf4\x8f\xbf\xbf"}, "'\xf4\x8f\xbf\xbf" + not_one},      // U+10FFFF
+        {{"\xf4\x90\x80\x80"}, "'\\xf4\\x90\\x80\\x80" + not_one},  // past U+10FFFF
+        {{"\xf5\x80\x80\x80"}, "'\\xf5\\x80\\x80\\x80" + not_one},  // no lead byte
         {{"it's\\"}, "'it\\'s\\\\" + not_one},
         {{std::string(64, 'x')}, "'" + std::string(64, 'x') + not_one},
         {{std::string(65, 'x')}, "'" + std::string(64, 'x') + "'..." + not_one.substr(1)},
@@ -621,6 +668,17 @@ TEST(ProcessCommandLine, MessagesNameTheProgramRun)
         EXPECT_EQ(run_program("", {.args = {"x"}, .argv0 = name}).err,
                   "hmsconv: 'x' is not a count of seconds or H:M:S; see hmsconv --help\n");
     }
+    // The longest message there is: a name of controls beyond the longest
+    // a file has, twice, and an argument of controls beyond what is shown of
+    // one, each byte shown in four; it comes whole.
+    std::string shown_name, shown_argument;
+    for (int i = 0; i < 255; ++i)
+        shown_name += "\\x01";
+    for (int i = 0; i < 64; ++i)
+        shown_argument += "\\x01";
+    EXPECT_EQ(run_program("", {.args = {std::string(100, '\x01')}, .argv0 = std::string(600, '\x01')}).err,
+              shown_name + ": '" + shown_argument + "'... is not a count of seconds or H:M:S; see " + shown_name +
+                  " --help\n");
     // No argv at all asks for nothing: the menu.
     const run_result none = run_program("0\n", {.out = stdout_kind::full, .no_argv = true});
     EXPECT_EQ(none.err, "hmsconv: cannot write standard output: No space left on device\n");
@@ -940,6 +998,9 @@ TEST(ProcessCommandLine, Filter)
     };
     const std::string long_digits(5000, '1');
     const std::string zeros(4000, '0');
+    // Longer than the reader's buffer: a line taken as it comes even in one read.
+    const std::string past_buffer(70000, 'a');
+    const std::string long_x(40000, 'x');
     const struct {
         const char* what;
         std::string input;
@@ -950,6 +1011,8 @@ TEST(ProcessCommandLine, Filter)
         {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
         {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
          "596523:14:07\n7861937631667\n0:01:01\n0:00:05\n", "", 0},
+        {"the limit behind zeros", "0000000000000000002147483647\n", {}, "596523:14:07\n", "", 0},
+        {"the longest field", std::string(4095, '0') + "5\n", {}, "0:00:05\n", "", 0},
         {"eight digits, then more", "12345678:1:2\n99999999:0:0\n", {}, "44444440862\n359999996400\n", "", 0},
         {"too large", "5\n2147483648\n6\n", {"--invalid=fail"}, "0:00:05\n2147483648\n0:00:06\n",
          name + ": line 2: '2147483648' holds a number larger than 2147483647\n", 2},
@@ -965,10 +1028,20 @@ TEST(ProcessCommandLine, Filter)
         // Fields separated by runs of blanks, the blanks kept.
         {"a field", "a 3661 b\n  x\t 59  \n", {"--field=2"}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
         {"the first field", " 5 x\n", {"--field=1"}, " 0:00:05 x\n", "", 0},
+        {"a tab alone between fields", "a\t3661\n", {"--field=2"}, "a\t1:01:01\n", "", 0},
         {"the last field, CR LF", "a 5\r\n", {"--field=2"}, "a 0:00:05\r\n", "", 0},
         {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {"--field=3"}, "a b\n\n  \na b \r\nc d 0:00:07\n",
          "", 0},
         {"a NUL in another field", std::string("a\0b 5\n", 6), {"--field=2"}, std::string("a\0b 0:00:05\n", 12), "", 0},
+        // The same rules on a line taken as it comes.
+        {"tabs before a later field", past_buffer + "\t5\t6\n", {"--field=3"}, past_buffer + "\t5\t0:00:06\n", "",
+         0},
+        {"a VT is no blank", past_buffer + "\v 5\n", {"--field=2"}, past_buffer + "\v 0:00:05\n", "", 0},
+        {"a VT begins a field", past_buffer + " \v5\n", {"--field=2", "--invalid=fail"}, past_buffer + " \v5\n",
+         not_one("1, field 2", "'\\x0b5'"), 2},
+        {"an LF ends the line before the field", past_buffer + "\n 5\n", {"--field=2"}, past_buffer + "\n 5\n", "", 0},
+        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {"--field=2", "--invalid=fail"},
+         past_buffer + std::string(" 5\0x\n", 5), not_one("1, field 2", "'5\\x00x'"), 2},
         // Or by each delimiter.
         {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {"--field=3", "--delimiter=\t"},
          "h\t12\t1:01:01\nh\t\t0:00:59\n", "", 0},
@@ -979,6 +1052,8 @@ TEST(ProcessCommandLine, Filter)
         {"an empty field", "a,,5\n", {"--field=2", "--delimiter=,"}, "",
          name + ": line 1, field 2: '' is not a count of seconds or H:M:S\n", 2},
         {"too few delimiters", "a,5\n", {"--field=3", "--delimiter=,"}, "a,5\n", "", 0},
+        {"a CR delimiter before the LF", "a\r\n", {"--field=2", "--delimiter=\r"}, "",
+         not_one("1, field 2", "''"), 2},
         // Headers.
         {"a header", "secs\n5\n", {"--header"}, "secs\n0:00:05\n", "", 0},
         {"two header lines", "a\nb\n5\n", {"--header=2"}, "a\nb\n0:00:05\n", "", 0},
@@ -1007,9 +1082,22 @@ TEST(ProcessCommandLine, Filter)
          std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
         {"a NUL between blanks", std::string("a \0 2 9\n", 8), {"--field=2"}, "", not_one("1, field 2", "'\\x00'"),
          2},
+        {"a NUL before a field, on a long line", past_buffer + std::string(" \0 5\n", 5),
+         {"--field=2", "--invalid=fail"}, past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
+        {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {"--field=2"},
+         past_buffer + " 0:00:05\r\n", "", 0},
         // A Ctrl+Z is data to a filter.
         {"a Ctrl+Z line", "5\n\x1a\n7\n", {"--invalid=warn"}, "0:00:05\n\x1a\n0:00:07\n", not_one("2", "'\\x1a'"), 0},
         {"a Ctrl+Z in a line", "a\x1a" "b", {"--invalid=warn"}, "a\x1a" "b", not_one("1", "'a\\x1ab'"), 0},
+        // The writer: output held back for an abort while the reader's buffer
+        // is refilled, and lines longer than the room the writer has left.
+        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {"--field=2"},
+         repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
+        {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {"--invalid=warn"},
+         repeated(long_x + "\n0:00:01\n", 3) + "y\n",
+         not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
+             not_one("5", "'" + long_x.substr(0, 64) + "'...") + not_one("7", "'y'"),
+         0},
     };
     for (const char* faults : {"", "read=1"}) {
         for (const auto& c : cases) {

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The release command's artifacts, checked as their users meet them: the
-checksums verify; the Windows zip holds the program, a Japanese README.txt
-Notepad reads and the licence, each text with CR LF, and the program in it
-is what the source archive builds and runs its transcripts under Wine; the
-source archive, unpacked with no .git, builds with the README's command and
-passes its core tests.
+"""The release command's artifacts, checked as their users meet them: each
+is named by one version, the project's or a snapshot of it on a commit after
+the version's, which the package gives too; the checksums verify; the Windows
+zip holds the program, a Japanese README.txt Notepad reads and the licence,
+each text with CR LF, and the program in it is what the source archive builds
+and runs its transcripts under Wine; the source archive, its modes 644 and 755
+only, unpacked with no .git, builds with the README's command and passes its
+core tests.
 
 Usage: release_test.py SOURCE-DIR SCRATCH-DIR VERSION TESTS-BINARY WINE
 """
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -28,9 +31,9 @@ def run(command, cwd, stdin=None):
     return r.stdout
 
 
-def readme_command(source, heading):
-    """The command line after a heading line of the README's set-up."""
-    lines = (source / "README.md").read_text().splitlines()
+def command_after(document, heading):
+    """The command line after a heading line of README.md or HACKING.md."""
+    lines = document.read_text().splitlines()
     return lines[lines.index(heading) + 2].strip()
 
 
@@ -50,12 +53,22 @@ def main():
     out = scratch / "release"
     run([sys.executable, str(source / "tools" / "release"), "--out", str(out)], source)
 
-    name = f"hmsconv-{version}"
     listing = sorted(p.name for p in out.iterdir())
-    expected = sorted(["SHA256SUMS", f"{name}-win32.zip", f"{name}.tar.gz", f"hmsconv_{version}_amd64.deb"])
+    commit = run(["git", "rev-parse", "HEAD"], source).decode().strip()
+    named = re.fullmatch(re.escape(f"hmsconv_{version}") + r"(\+git20[0-9]{6}\.([0-9a-f]{7}))?_amd64\.deb",
+                         listing[-1])
+    if not named or named.group(1) and not commit.startswith(named.group(2)):
+        fail(f"the package {listing[-1]} is not named by {version} or a snapshot of it at {commit[:7]}")
+    # The program itself says the project's version; the names say which.
+    released = version + (named.group(1) or "")
+    name = f"hmsconv-{released}"
+    expected = sorted(["SHA256SUMS", f"{name}-win32.zip", f"{name}.tar.gz", f"hmsconv_{released}_amd64.deb"])
     if listing != expected:
         fail(f"the release folder holds {listing}, not {expected}")
     run(["sha256sum", "--strict", "-c", "SHA256SUMS"], out)
+    package_version = run(["dpkg-deb", "--field", str(out / expected[-1]), "Version"], out).decode().strip()
+    if package_version != released:
+        fail(f"the package's version is {package_version}, not {released}")
 
     with zipfile.ZipFile(out / f"{name}-win32.zip") as z:
         entries = z.namelist()
@@ -73,14 +86,20 @@ def main():
             fail("the source archive has entries outside its one folder")
         if any("/.git/" in m or m.endswith("/.git") for m in members):
             fail("the source archive holds .git")
+        modes = {oct(m.mode) for m in t.getmembers() if not m.issym() and m.name != "pax_global_header"}
+        if modes - {"0o644", "0o755"}:
+            fail(f"the source archive has modes {sorted(modes)}, not only 644 and 755")
         t.extractall(scratch)
     unpacked = scratch / name
 
     # The README's commands, in the source as unpacked: the program starts,
-    # the core tests pass, and the Windows build gives the zip's program.
-    run(readme_command(unpacked, "Build and start the program:"), unpacked, stdin=b"0\n")
-    run(["ctest", "--test-dir", "build", "-L", "core", "--output-on-failure"], unpacked)
-    run(readme_command(unpacked, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
+    # the core tests pass as HACKING.md runs them, and the Windows build gives
+    # the zip's program.
+    readme, hacking = unpacked / "README.md", unpacked / "HACKING.md"
+    run(command_after(readme, "Build and start the program:"), unpacked, stdin=b"0\n")
+    run(command_after(hacking, "A distribution that builds with its build dependencies alone runs the core tests:"),
+        unpacked)
+    run(command_after(readme, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
     if (unpacked / "build-windows" / "hmsconv.exe").read_bytes() != (scratch / "unzipped" / "hmsconv.exe").read_bytes():
         fail("the zip's hmsconv.exe is not what the source archive builds")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when CI installs or prepares something that README's set-up does not
-name: CI would then pass where a reader following README fails.
+name, or runs the tests otherwise than README's test command: CI would then
+pass where a reader following README fails.
 
 Usage: setup_test.py SOURCE-DIR
 """
@@ -24,7 +25,11 @@ def main():
             missing.append(step)
     if missing:
         sys.exit("README's set-up does not name what CI installs: " + ", ".join(missing))
-    print("README's set-up names all that CI installs")
+    # CI runs the tests as README says to, not in a way of its own.
+    test_commands = [line for line in commands.splitlines() if "ctest " in line]
+    if not test_commands or any(line not in ci.splitlines() for line in test_commands):
+        sys.exit(f"CI does not run README's test command: {test_commands}")
+    print("README's set-up names all that CI installs, and CI runs its test command")
 
 
 if __name__ == "__main__":

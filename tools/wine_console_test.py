@@ -95,8 +95,11 @@ class Console:
         Console.count += 1
         self.socket = f"hmsconv-console-{os.getpid()}-{Console.count}"
         # The pane's shell stops taking Ctrl+Z for the suspend key, so that it
-        # reaches the program, and shows the status once the program ends.
-        command = (f"stty susp undef; {wine} {exe}; echo \"[status $?]\"; sleep {WAIT * 4}")
+        # reaches the program, and shows the status once the program ends. The
+        # terminal echoes nothing itself: Wine's console echoes each key once it
+        # reads, and a key that came before (the menu shown, the read not yet
+        # begun, as on a loaded machine) was shown twice.
+        command = (f"stty susp undef -echo; {wine} {exe}; echo \"[status $?]\"; sleep {WAIT * 4}")
         env = [f"LANG={LOCALE}", "LC_ALL=", "LANGUAGE=", f"WINEPREFIX={prefix.path}", "WINEDEBUG=-all"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "d", "-x", "100", "-y", "60",
                   "env", *env, "sh", "-c", command)

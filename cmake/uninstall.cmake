@@ -1,0 +1,21 @@
+# Removes what the last install of this build put down, as
+# cmake/record-install.cmake listed it, and the folder of documents that is
+# hmsconv's alone; then the list itself.
+# Usage: cmake -DLIST=FILE -P uninstall.cmake   (the uninstall target)
+if(NOT EXISTS ${LIST})
+  message(FATAL_ERROR "nothing to uninstall: ${LIST} does not exist (no cmake --install of this build, or it was undone)")
+endif()
+file(STRINGS ${LIST} files)
+foreach(file IN LISTS files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(dir "${file}" DIRECTORY)
+  get_filename_component(dir_name "${dir}" NAME)
+  file(GLOB left "${dir}/*")
+  if(dir_name STREQUAL "hmsconv" AND IS_DIRECTORY "${dir}" AND NOT left)
+    file(REMOVE_RECURSE "${dir}")
+  endif()
+endforeach()
+file(REMOVE ${LIST})
