@@ -460,7 +460,7 @@ TEST(ProcessCommandLine, HelpAndVersion)
         {{"--help"}, english, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n  or:  hmsconv --filter [OPTION]...\n",
          "Exit status"},
         {{"--help"}, japanese,
-         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\n または: hmsconv --filter [OPTION]...\n時間の長さを、",
+         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\nまたは: hmsconv --filter [OPTION]...\n時間の長さを、",
          "終了ステータス"},
         {{"--version"}, english,
          version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
@@ -689,7 +689,7 @@ TEST(ProcessCommandLine, MessagesInTheUsersLanguage)
 {
     REQUIRE_FEATURE("command-line");
     const std::string name = program_name();
-    const std::string see = "詳しくは " + name + " --help を参照してください\n";
+    const std::string see = "詳しくは '" + name + " --help' を実行してください。\n";
     const struct {
         std::vector<std::string> args;
         run_options options;
@@ -698,9 +698,9 @@ TEST(ProcessCommandLine, MessagesInTheUsersLanguage)
         {{"x"}, {}, "'x' is not a count of seconds or H:M:S; see " + name + " --help\n",
          "'x' は秒数でも H:M:S でもありません。" + see},
         {{"2147483648"}, {}, "'2147483648' holds a number larger than 2147483647; see " + name + " --help\n",
-         "'2147483648' に 2147483647 より大きな数があります。" + see},
+         "'2147483648' には 2147483647 より大きな数が含まれています。" + see},
         {{"--frob"}, {}, "unknown option '--frob'; see " + name + " --help\n",
-         "不明なオプション '--frob' です。" + see},
+         "'--frob' は不明なオプションです。" + see},
         {{"5"}, {.out = stdout_kind::full}, "cannot write standard output: No space left on device\n",
          "標準出力に書き込めません: デバイスに空き領域がありません\n"},
         {{}, {.in = stdin_kind::directory}, "cannot read standard input: Is a directory\n",
@@ -843,7 +843,7 @@ TEST(ProcessFaults, NoMemoryForTheConversions)
         // 5,000 conversions take 80,000 bytes.
         const run_result r = run_program("", {.env = env, .args = std::vector<std::string>(5000, "1:2:3")});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, program_name() + (japanese ? ": メモリーが足りません\n" : ": memory exhausted\n"));
+        EXPECT_EQ(r.err, program_name() + (japanese ? ": メモリーが足りません。\n" : ": memory exhausted\n"));
         EXPECT_EQ(r.status, 2);
     }
 }
