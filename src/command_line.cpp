@@ -115,62 +115,72 @@ bool count(std::string_view digits, std::uint64_t& value)
     return !digits.empty();
 }
 
-// The value of a filter's option, put in o: the option's kind, or
-// wrong_value where the value is wrong. value is null for --header alone.
-kind take_value(kind k, const char* value, filter::options& o)
+// Puts the value of an option in o; false where the value is wrong. value is
+// null for --header alone and for the options that take none.
+bool take_value(kind k, const char* value, filter::options& o)
 {
     const std::string_view v = value ? value : "";
     switch (k) {
     case kind::field:
-        return count(v, o.field) && o.field > 0 ? k : kind::wrong_value;
+        return count(v, o.field) && o.field > 0;
     case kind::delimiter:
         o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
-        return v.size() == 1 ? k : kind::wrong_value;
+        return v.size() == 1;
     case kind::header:
-        if (!value)
-            o.header = 1;
-        return !value || count(v, o.header) ? k : kind::wrong_value;
+        o.header = 1;
+        return !value || count(v, o.header);
     case kind::invalid:
         using filter::on_invalid;
         for (const auto& [name, mode] : {std::pair{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
                                          {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}}) {
             if (v == name) {
                 o.invalid = mode;
-                return k;
+                return true;
             }
         }
-        return kind::wrong_value;
+        return false;
     default:
-        return k;
+        return true;
     }
 }
 
-// The long options whose names begin as arg's does, up to its '=':
-// 'NAME' for each, between spaces; how many in count.
-std::string beginning_as(std::string_view arg, int& count)
+// The long options that a long option's argument names, up to any '=': the
+// one whose whole name it is, or each whose name it begins.
+struct named_options {
+    int count = 0;
+    const ::option* first = nullptr;
+    std::string quoted;  // 'NAME' for each, between spaces
+};
+named_options named_by(std::string_view arg)
 {
     const std::string_view name = arg.substr(2, arg.find('=') - 2);
-    std::string names;
-    count = 0;
+    named_options named;
     for (const ::option& o : long_options) {
-        if (o.name && std::string_view(o.name).starts_with(name)) {
-            names += (count++ ? " '--" : "'--") + std::string(o.name) + "'";
-            if (name == o.name)
-                return count = 1, names;
-        }
+        if (!o.name || !std::string_view(o.name).starts_with(name))
+            continue;
+        if (name == o.name)
+            return {1, &o, "'--" + std::string(o.name) + "'"};
+        if (named.count++ == 0)
+            named.first = &o;
+        named.quoted += (named.quoted.empty() ? "'--" : " '--") + std::string(o.name) + "'";
     }
-    return names;
+    return named;
 }
 
-// Why getopt_long refused arg ('?'): an option that is unknown, that is the
-// start of more than one, or that takes no value and was given one.
+// Why getopt_long refused arg: an option that is unknown, that begins the
+// names of more than one, that needs a value and has none, or that takes
+// none and was given one. Told from arg alone, as each C library tells them
+// apart in its own way.
 kind refused(std::string_view arg)
 {
+    if (arg == "-d")
+        return kind::needs_value;
     if (!arg.starts_with("--") || arg.size() == 2 || arg[2] == '=')
         return kind::unknown_option;
-    int matches;
-    beginning_as(arg, matches);
-    return matches == 0 ? kind::unknown_option : matches == 1 ? kind::takes_no_value : kind::ambiguous_option;
+    const named_options named = named_by(arg);
+    if (named.count != 1)
+        return named.count == 0 ? kind::unknown_option : kind::ambiguous_option;
+    return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
 // What an argument that is no option is: a conversion, or why it is none.
@@ -217,11 +227,10 @@ int complain(std::string_view arg, kind why, kind of = kind::conversion)
     else if (why == kind::takes_no_value)
         format = english("%s: option %s takes no value; see %s --help\n");
     if (why == kind::ambiguous_option) {
-        int matches;
         // TRANSLATORS: the third %s is the options the second may begin,
         // each quoted, between spaces.
         messages::say(english("%s: option %s is ambiguous (possibilities: %s); see %s --help\n"), name,
-                      shown.text, beginning_as(arg, matches).c_str(), name);
+                      shown.text, named_by(arg).quoted.c_str(), name);
     } else {
         messages::say(format, name, shown.text, name);
     }
@@ -267,10 +276,12 @@ int run(int argc, char** argv)
     // argument, nothing is converted, and the first wrong one is named. The
     // first of --help and --version wins; of the filter's options, the last
     // of each kind. Options may come anywhere, as in GNU programs, but argv
-    // is not permuted: one walk in order takes the options through
-    // getopt_long and parses each conversion at once, however many there
-    // are, kept until every argument is known right: 16 bytes each, where
-    // each argument takes 9 at least already (its pointer and its NUL).
+    // is not permuted, which would move each option over the conversions
+    // before it, work that grows as their count squared: one walk in order
+    // hands getopt_long each option alone and parses each conversion at
+    // once, however many there are, kept until every argument is known
+    // right: 16 bytes each, where each argument takes 9 at least already
+    // (its pointer and its NUL).
     const std::unique_ptr<conversion_text::conversion[]> conversions(
         new (std::nothrow) conversion_text::conversion[static_cast<std::size_t>(argc)]);
     if (!conversions) {
@@ -283,7 +294,7 @@ int run(int argc, char** argv)
     int filter_option_at = 0;
     bool plain = false, filtering = false, ended = false;
     filter::options o;
-    ::opterr = 0;
+    ::opterr = 0;  // its messages are getopt_long's, not the program's
     for (int i = 1; i < argc;) {
         if (is_operand(argv[i], ended)) {
             const auto c = conversion_text::parse_argument(argv[i]);
@@ -303,14 +314,12 @@ int run(int argc, char** argv)
             continue;
         }
         const kind option = got == 'd' ? kind::delimiter : static_cast<kind>(got);
-        if (got == '?') {
+        if (got == '?' || got == ':') {
             const std::string_view typed = argv[at];
             const kind why = refused(typed);
             return complain(why == kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
         }
-        if (got == ':')
-            return complain(argv[at], kind::needs_value);
-        if (take_value(option, ::optarg, o) == kind::wrong_value)
+        if (!take_value(option, ::optarg, o))
             // Named as --NAME=VALUE, however it was written.
             return complain(std::string("--") + long_name(option) + "=" + ::optarg, kind::wrong_value, option);
         if ((option == kind::help || option == kind::version) && asked == kind::conversion)
