@@ -15,3 +15,16 @@ foreach(po IN LISTS catalogues)
   endif()
   message(STATUS "${po}: every message translated")
 endforeach()
+
+# A message that takes arguments says to its translators what they are, in a
+# note that xgettext carries into the template only where it stands right
+# before the message.
+file(READ ${POT} template)
+string(REPLACE ";" "," template "${template}")
+string(REPLACE "\n\n" ";" entries "${template}")
+foreach(entry IN LISTS entries)
+  if(entry MATCHES "\nmsgid " AND entry MATCHES "%s" AND NOT entry MATCHES "(^|\n)#\\. TRANSLATORS:")
+    string(REGEX MATCH "msgid [^\n]*(\n\"[^\n]*)*" message "${entry}")
+    message(FATAL_ERROR "no note to translators stands right before this message:\n${message}")
+  endif()
+endforeach()

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <getopt.h>
 #include <memory>
 #include <new>
-#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -32,22 +33,28 @@ constexpr const char* usage = messages::english(
     "Each SECONDS argument is written as H:M:S, and each H:M:S argument as seconds,\n"
     "in turn. Every number is decimal digits alone, from 0 to 2147483647.\n"
     "\n"
-    "  --plain         write each result alone on its line: SECONDS as H:MM:SS,\n"
-    "                    H:M:S as its total in seconds\n"
-    "  --filter        convert each line of standard input, as --plain writes it\n"
-    "  --field=N       with --filter, convert the Nth field of each line alone and\n"
-    "                    write the rest of the line as it came\n"
-    "  --delimiter=C   fields are separated by each byte C, not by runs of blanks\n"
-    "  --header[=N]    pass the first N lines (1) through as they came\n"
-    "  --invalid=MODE  for a line that holds no conversion: abort (the default)\n"
-    "                    stops before it; fail writes it as it came and ends with\n"
-    "                    status 2; warn writes it as it came; ignore does the same\n"
-    "                    without a message\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and licence and exit\n"
+    "      --plain         write each result alone on its line: SECONDS as H:MM:SS,\n"
+    "                        H:M:S as its total in seconds; with no SECONDS or\n"
+    "                        H:M:S, convert standard input as --filter does\n"
+    "      --filter        convert each line of standard input as --plain does\n"
+    "      --field=N       with --filter, convert the Nth field of each line alone\n"
+    "                        and write the rest of the line as it came\n"
+    "  -d, --delimiter=C   each byte C separates fields, not runs of blanks\n"
+    "      --header[=N]    pass the first N lines (1) through as they came\n"
+    "      --invalid=MODE  for a line that holds no conversion: abort (the default)\n"
+    "                        stops before it; fail writes it as it came and ends\n"
+    "                        with status 2; warn writes it as it came; ignore does\n"
+    "                        the same without a message\n"
+    "      --help          show this help and exit\n"
+    "      --version       show the version and licence and exit\n"
+    "\n"
+    "A value follows its option after '=' or as the next argument (--field 2); an\n"
+    "option may be shortened to any start that is its alone (--fil); '--' ends the\n"
+    "options.\n"
     "\n"
     "Examples:\n"
     "  hmsconv --plain 3661 1:02:03       writes 1:01:01 and 3723\n"
+    "  ps -o etimes= -p 1 | hmsconv --plain\n"
     "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
     "\n"
     "Exit status: 0 when done; 1 when standard input ended before 0 was chosen;\n"
@@ -62,11 +69,38 @@ constexpr const char* licence = messages::english(
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // What one argument is: an option, a conversion (a count or H:M:S), or
-// wrong and why.
+// wrong and why. An option's kind is what getopt_long returns for it.
 enum class kind {
-    help, version, end_of_options, plain, filter, field, delimiter, header, invalid,
-    conversion, unknown_option, wrong_value, not_a_conversion, too_large
+    help = 256, version, plain, filter, field, delimiter, header, invalid,
+    conversion, unknown_option, ambiguous_option, needs_value, takes_no_value, wrong_value, not_a_conversion,
+    too_large
 };
+
+// The options as getopt_long takes them: --NAME=VALUE or --NAME VALUE, any
+// unique prefix of NAME, and -d C for --delimiter C.
+constexpr ::option long_options[] = {
+    {"help", no_argument, nullptr, static_cast<int>(kind::help)},
+    {"version", no_argument, nullptr, static_cast<int>(kind::version)},
+    {"plain", no_argument, nullptr, static_cast<int>(kind::plain)},
+    {"filter", no_argument, nullptr, static_cast<int>(kind::filter)},
+    {"field", required_argument, nullptr, static_cast<int>(kind::field)},
+    {"delimiter", required_argument, nullptr, static_cast<int>(kind::delimiter)},
+    {"header", optional_argument, nullptr, static_cast<int>(kind::header)},
+    {"invalid", required_argument, nullptr, static_cast<int>(kind::invalid)},
+    {nullptr, 0, nullptr, 0},
+};
+// '+': getopt_long stops at an argument that is no option and leaves argv as
+// it is (run hands it each option alone); ':': a missing value is told
+// apart from an unknown option.
+constexpr const char* short_options = "+:d:";
+
+const char* long_name(kind k)
+{
+    for (const ::option& o : long_options)
+        if (o.name && o.val == static_cast<int>(k))
+            return o.name;
+    return "";
+}
 
 // Decimal digits alone, held at the largest 64-bit value.
 bool count(std::string_view digits, std::uint64_t& value)
@@ -81,44 +115,72 @@ bool count(std::string_view digits, std::uint64_t& value)
     return !digits.empty();
 }
 
-// An option that is not a conversion's, with its value put in o: its kind,
-// wrong_value where the value is wrong, unknown_option where there is no
-// such option.
-kind option(std::string_view arg, filter::options& o)
+// Puts the value of an option in o; false where the value is wrong. value is
+// null for --header alone and for the options that take none.
+bool take_value(kind k, const char* value, filter::options& o)
 {
-    for (const auto& [name, what] : {std::pair{"--help", kind::help}, {"--version", kind::version},
-                                     {"--", kind::end_of_options}, {"--plain", kind::plain},
-                                     {"--filter", kind::filter}}) {
-        if (arg == name)
-            return what;
-    }
-    if (arg == "--header") {
+    const std::string_view v = value ? value : "";
+    switch (k) {
+    case kind::field:
+        return count(v, o.field) && o.field > 0;
+    case kind::delimiter:
+        o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
+        return v.size() == 1;
+    case kind::header:
         o.header = 1;
-        return kind::header;
-    }
-    const auto value_of = [&arg](std::string_view name) {
-        return arg.starts_with(name) ? std::optional(arg.substr(name.size())) : std::nullopt;
-    };
-    if (const auto v = value_of("--field="))
-        return count(*v, o.field) && o.field > 0 ? kind::field : kind::wrong_value;
-    if (const auto v = value_of("--delimiter=")) {
-        o.delimiter = v->empty() ? -1 : static_cast<unsigned char>((*v)[0]);
-        return v->size() == 1 ? kind::delimiter : kind::wrong_value;
-    }
-    if (const auto v = value_of("--header="))
-        return count(*v, o.header) ? kind::header : kind::wrong_value;
-    if (const auto v = value_of("--invalid=")) {
+        return !value || count(v, o.header);
+    case kind::invalid:
         using filter::on_invalid;
         for (const auto& [name, mode] : {std::pair{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
                                          {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}}) {
-            if (*v == name) {
+            if (v == name) {
                 o.invalid = mode;
-                return kind::invalid;
+                return true;
             }
         }
-        return kind::wrong_value;
+        return false;
+    default:
+        return true;
     }
-    return kind::unknown_option;
+}
+
+// The long options that a long option's argument names, up to any '=': the
+// one whose whole name it is, or each whose name it begins.
+struct named_options {
+    int count = 0;
+    const ::option* first = nullptr;
+    std::string quoted;  // 'NAME' for each, between spaces
+};
+named_options named_by(std::string_view arg)
+{
+    const std::string_view name = arg.substr(2, arg.find('=') - 2);
+    named_options named;
+    for (const ::option& o : long_options) {
+        if (!o.name || !std::string_view(o.name).starts_with(name))
+            continue;
+        if (name == o.name)
+            return {1, &o, "'--" + std::string(o.name) + "'"};
+        if (named.count++ == 0)
+            named.first = &o;
+        named.quoted += (named.quoted.empty() ? "'--" : " '--") + std::string(o.name) + "'";
+    }
+    return named;
+}
+
+// Why getopt_long refused arg: an option that is unknown, that begins the
+// names of more than one, that needs a value and has none, or that takes
+// none and was given one. Told from arg alone, as each C library tells them
+// apart in its own way.
+kind refused(std::string_view arg)
+{
+    if (arg == "-d")
+        return kind::needs_value;
+    if (!arg.starts_with("--") || arg.size() == 2 || arg[2] == '=')
+        return kind::unknown_option;
+    const named_options named = named_by(arg);
+    if (named.count != 1)
+        return named.count == 0 ? kind::unknown_option : kind::ambiguous_option;
+    return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
 // What an argument that is no option is: a conversion, or why it is none.
@@ -130,61 +192,65 @@ kind operand_kind(const conversion_text::conversion& c)
                                                         : command_line::kind::not_a_conversion;
 }
 
-bool is_wrong(kind k)
-{
-    return k == kind::unknown_option || k == kind::wrong_value || k == kind::not_a_conversion ||
-           k == kind::too_large;
-}
+bool is_wrong(kind k) { return k > kind::conversion; }
 bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter || k == kind::header || k == kind::invalid; }
 
 // Says what is wrong with the argument, in the one line that ends
-// "; see NAME --help", and gives the status of a usage error.
-int complain(std::string_view arg, kind why)
+// "; see NAME --help", and gives the status of a usage error. of is the
+// option whose value is wrong.
+int complain(std::string_view arg, kind why, kind of = kind::conversion)
 {
     using messages::english;
     const char* const name = messages::program();
     const messages::quoted shown(arg);
-    const char* format = english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
-    // TRANSLATORS: the first and last %s are the program's name, the second
-    // the argument, quoted already.
+    // Each note stands right before its message, where xgettext takes it.
+    const char* format =
+        // TRANSLATORS: the program's name, the argument (quoted already), the program's name.
+        english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
     if (why == kind::unknown_option)
+        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
         format = english("%s: unknown option %s; see %s --help\n");
+    else if (why == kind::needs_value)
+        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
+        format = english("%s: option %s needs a value; see %s --help\n");
     else if (why == kind::too_large)
+        // TRANSLATORS: the program's name, the argument (quoted already), the program's name.
         format = english("%s: %s holds a number larger than 2147483647; see %s --help\n");
-    else if (why == kind::wrong_value && arg.starts_with("--field="))
+    else if (why == kind::wrong_value && of == kind::field)
+        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
         format = english("%s: %s: the field is a number from 1; see %s --help\n");
-    else if (why == kind::wrong_value && arg.starts_with("--delimiter="))
+    else if (why == kind::wrong_value && of == kind::delimiter)
+        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
         format = english("%s: %s: the delimiter is one byte; see %s --help\n");
-    else if (why == kind::wrong_value && arg.starts_with("--header="))
+    else if (why == kind::wrong_value && of == kind::header)
+        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
         format = english("%s: %s: the header is a count of lines; see %s --help\n");
     else if (why == kind::wrong_value)
+        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
         format = english("%s: %s: the mode is abort, fail, warn or ignore; see %s --help\n");
     else if (is_filter_option(why))
+        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
         format = english("%s: %s is an option of --filter; see %s --help\n");
     else if (why == kind::conversion)
+        // TRANSLATORS: the program's name, the argument (quoted already), the program's name.
         format = english("%s: with --filter the conversions come from standard input, not %s; see %s --help\n");
-    else if (why == kind::plain)
-        format = english("%s: %s needs a conversion to make; see %s --help\n");
-    messages::say(format, name, shown.text, name);
+    else if (why == kind::takes_no_value)
+        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
+        format = english("%s: option %s takes no value; see %s --help\n");
+    if (why == kind::ambiguous_option) {
+        // TRANSLATORS: the program's name, the option (quoted already), the
+        // options it may begin (each quoted, between spaces), the program's name.
+        messages::say(english("%s: option %s is ambiguous (possibilities: %s); see %s --help\n"), name,
+                      shown.text, named_by(arg).quoted.c_str(), name);
+    } else {
+        messages::say(format, name, shown.text, name);
+    }
     return 2;
 }
 
 // An argument that is no option: any after "--", "-" alone, and any that
 // does not begin with '-'.
 bool is_operand(const char* arg, bool options_ended) { return options_ended || arg[0] != '-' || arg[1] == '\0'; }
-
-// Calls act with the index of each argument that is no option.
-template <typename Act>
-void each_operand(int argc, char** argv, Act act)
-{
-    bool ended = false;
-    for (int i = 1; i < argc; ++i) {
-        if (is_operand(argv[i], ended))
-            act(i);
-        else
-            ended = std::string_view(argv[i]) == "--";
-    }
-}
 
 void write_result(const conversion_text::conversion& c, bool plain)
 {
@@ -211,6 +277,7 @@ int run_menu()
 {
     const int status = conversion_console::run_menu();
     if (const int error = console::in.error())
+        // TRANSLATORS: the program's name, then why, as the C library says it.
         messages::say("%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
     return status;
 }
@@ -220,58 +287,64 @@ int run(int argc, char** argv)
     // Every argument is checked before any is acted on: with one wrong
     // argument, nothing is converted, and the first wrong one is named. The
     // first of --help and --version wins; of the filter's options, the last
-    // of each kind. The options come first, as they say how the conversions
-    // are written: a quick look at each argument finds them.
-    int wrong_at = argc;
-    kind why = kind::conversion, asked = kind::conversion, first_filter_option = kind::conversion;
-    const char *plain = nullptr, *filter_option = nullptr, *conversion = nullptr;
-    bool filtering = false, ended = false;
-    filter::options o;
-    for (int i = 1; i < argc; ++i) {
-        if (is_operand(argv[i], ended))
-            continue;
-        const kind k = option(argv[i], o);
-        ended = k == kind::end_of_options;
-        if (is_wrong(k) && wrong_at == argc) {
-            wrong_at = i;
-            why = k;
-        }
-        if ((k == kind::help || k == kind::version) && asked == kind::conversion)
-            asked = k;
-        if (k == kind::plain)
-            plain = argv[i];
-        filtering = filtering || k == kind::filter;
-        if (is_filter_option(k) && !filter_option) {
-            filter_option = argv[i];
-            first_filter_option = k;
-        }
-    }
-
-    // Then the conversions, each parsed once and kept until every argument
-    // is known right, however many there are: 16 bytes each, where each
-    // argument takes 9 at least already (its pointer and its NUL).
+    // of each kind. Options may come anywhere, as in GNU programs, but argv
+    // is not permuted, which would move each option over the conversions
+    // before it, work that grows as their count squared: one walk in order
+    // hands getopt_long each option alone and parses each conversion at
+    // once, however many there are, kept until every argument is known
+    // right: 16 bytes each, where each argument takes 9 at least already
+    // (its pointer and its NUL).
     const std::unique_ptr<conversion_text::conversion[]> conversions(
         new (std::nothrow) conversion_text::conversion[static_cast<std::size_t>(argc)]);
     if (!conversions) {
+        // TRANSLATORS: the program's name.
         messages::say("%s: memory exhausted\n", messages::program());
         return 2;
     }
     std::size_t converted = 0;
-    each_operand(argc, argv, [&](int i) {
-        if (i > wrong_at)
-            return;
-        const auto c = conversion_text::parse_argument(argv[i]);
-        if (const kind k = operand_kind(c); is_wrong(k)) {
-            wrong_at = i;
-            why = k;
-            return;
+    kind asked = kind::conversion, first_filter_option = kind::conversion;
+    const char* conversion = nullptr;
+    int filter_option_at = 0;
+    bool plain = false, filtering = false, ended = false;
+    filter::options o;
+    ::opterr = 0;  // its messages are getopt_long's, not the program's
+    for (int i = 1; i < argc;) {
+        if (is_operand(argv[i], ended)) {
+            const auto c = conversion_text::parse_argument(argv[i]);
+            if (const kind k = operand_kind(c); is_wrong(k))
+                return complain(argv[i], k);
+            conversion = conversion ? conversion : argv[i];
+            conversions[converted++] = c;
+            ++i;
+            continue;
         }
-        conversion = conversion ? conversion : argv[i];
-        conversions[converted++] = c;
-    });
+        ::optind = i;
+        const int got = ::getopt_long(argc, argv, short_options, long_options, nullptr);
+        const int at = i;
+        i = ::optind;
+        if (got == -1) {  // "--"
+            ended = true;
+            continue;
+        }
+        const kind option = got == 'd' ? kind::delimiter : static_cast<kind>(got);
+        if (got == '?' || got == ':') {
+            const std::string_view typed = argv[at];
+            const kind why = refused(typed);
+            return complain(why == kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
+        }
+        if (!take_value(option, ::optarg, o))
+            // Named as --NAME=VALUE, however it was written.
+            return complain(std::string("--") + long_name(option) + "=" + ::optarg, kind::wrong_value, option);
+        if ((option == kind::help || option == kind::version) && asked == kind::conversion)
+            asked = option;
+        plain = plain || option == kind::plain;
+        filtering = filtering || option == kind::filter;
+        if (is_filter_option(option) && !filter_option_at) {
+            filter_option_at = at;
+            first_filter_option = option;
+        }
+    }
 
-    if (wrong_at < argc)
-        return complain(argv[wrong_at], why);
     if (asked == kind::help)
         console::out.write(messages::translated(usage));
     if (asked == kind::version) {
@@ -280,14 +353,13 @@ int run(int argc, char** argv)
     }
     if (asked != kind::conversion)
         return 0;
-    if (filter_option && !filtering)
-        return complain(filter_option, first_filter_option);
+    if (filter_option_at && !filtering)
+        return complain(argv[filter_option_at], first_filter_option);
     if (filtering && conversion)
         return complain(conversion, kind::conversion);
-    if (filtering)
+    // --plain with nothing to convert converts standard input, as --filter.
+    if (filtering || (plain && !conversion))
         return filter::run(o);
-    if (plain && !conversion)
-        return complain(plain, kind::plain);
     for (std::size_t i = 0; i < converted; ++i)
         write_result(conversions[i], plain);
     return 0;

@@ -62,6 +62,7 @@ public:
             failed = failed || r == outcome::failed;
         }
         if (const int error = in_.error()) {
+            // TRANSLATORS: the program's name, then why, as the C library says it.
             messages::say(err_, "%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
             return 2;
         }

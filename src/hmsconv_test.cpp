@@ -477,7 +477,7 @@ TEST(ProcessCommandLine, HelpAndVersion)
         {{"--help"}, english, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n  or:  hmsconv --filter [OPTION]...\n",
          "Exit status"},
         {{"--help"}, japanese,
-         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\n または: hmsconv --filter [OPTION]...\n時間の長さを、",
+         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\nまたは: hmsconv --filter [OPTION]...\n時間の長さを、",
          "終了ステータス"},
         {{"--version"}, english,
          version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
@@ -502,6 +502,45 @@ TEST(ProcessCommandLine, HelpAndVersion)
         for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
             EXPECT_LE(columns(r.out.substr(at, end - at)), 79u) << r.out.substr(at, end - at);
     }
+}
+
+// Options anywhere, in each form getopt_long takes; and --plain with no
+// conversion to make converts standard input, as --filter does.
+TEST(ProcessCommandLine, OptionForms)
+{
+    REQUIRE_FEATURE("command-line");
+    const struct {
+        std::vector<std::string> args;
+        std::string input, output;
+    } cases[] = {
+        {{"--pl", "3661"}, "", "1:01:01\n"},
+        {{"3661", "--p", "59"}, "", "1:01:01\n0:00:59\n"},
+        {{"--fil"}, "59\n", "0:00:59\n"},
+        {{"--filter", "--field", "2"}, "a 61\n", "a 0:01:01\n"},
+        {{"--field", "2", "--filter"}, "a 61\n", "a 0:01:01\n"},
+        {{"--filter", "--fie=2", "-d", ","}, "a,61,b\n", "a,0:01:01,b\n"},
+        {{"--filter", "-d,", "--field=3", "--head"}, "h,h,secs\na,b,61\n", "h,h,secs\na,b,0:01:01\n"},
+        {{"--filter", "--delim", "\t", "--field", "2", "--header=2"}, "x\ny\na\t61\n", "x\ny\na\t0:01:01\n"},
+        {{"--filter", "--inv", "ignore"}, "x\n5\n", "x\n0:00:05\n"},
+        {{"--plain"}, "3661\n1:02:03\n", "1:01:01\n3723\n"},
+        {{"--plain"}, "", ""},
+        {{"--pla", "--"}, "5\r\n", "0:00:05\r\n"},
+        {{"--plain", "--filter"}, "5\n", "0:00:05\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program(c.input, {.args = c.args});
+        EXPECT_EQ(r.out, c.output);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+    const std::string version = run_program("", {.args = {"--vers"}}).out;
+    EXPECT_EQ(version.substr(0, version.find('\n')), "hmsconv " + project_version());
+    // A wrong line of standard input with --plain is named as --filter names it.
+    const run_result wrong = run_program("5\nx\n", {.args = {"--plain"}});
+    EXPECT_EQ(wrong.out, "0:00:05\n");
+    EXPECT_EQ(wrong.err, program_name() + ": line 2: 'x' is not a count of seconds or H:M:S\n");
+    EXPECT_EQ(wrong.status, 2);
 }
 
 // One line on standard error naming what is wrong; status 2, and nothing
@@ -551,12 +590,35 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         {{"--filter", "--delimiter=ab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "--header=-1"}, "'--header=-1': the header is a count of lines"},
         {{"--filter", "--invalid=stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
-        {{"--filter", "--invalid"}, "unknown option '--invalid'"},
+        {{"--filter", "--invalid"}, "option '--invalid' needs a value"},
         {{"--field=2"}, "'--field=2' is an option of --filter"},
         {{"5", "--header", "--invalid=warn"}, "'--header' is an option of --filter"},
         {{"--filter", "5"}, "with --filter the conversions come from standard input, not '5'"},
-        {{"--plain"}, "'--plain' needs a conversion to make"},
         {{"5", "x", "y"}, "'x" + not_one},
+        // Options as getopt_long takes them: a value in the next argument, a
+        // unique start of a name, -d for --delimiter; named as typed, or a
+        // wrong value as --NAME=VALUE.
+        {{"--filter", "--field", "0"}, "'--field=0': the field is a number from 1"},
+        {{"--filter", "--fie", "x"}, "'--field=x': the field is a number from 1"},
+        {{"--filter", "-d", "ab"}, "'--delimiter=ab': the delimiter is one byte"},
+        {{"--filter", "-dab"}, "'--delimiter=ab': the delimiter is one byte"},
+        {{"--filter", "--inv", "stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
+        {{"--filter", "-d"}, "option '-d' needs a value"},
+        {{"--filter", "--field"}, "option '--field' needs a value"},
+        {{"--fi"}, "option '--fi' is ambiguous (possibilities: '--filter' '--field')"},
+        {{"--h", "5"}, "option '--h' is ambiguous (possibilities: '--help' '--header')"},
+        {{"--help=x"}, "option '--help' takes no value"},
+        {{"--pla=yes", "5"}, "option '--pla' takes no value"},
+        {{"--=5"}, "unknown option '--=5'"},
+        {{"--plainer"}, "unknown option '--plainer'"},
+        {{"-x5"}, "unknown option '-x5'"},
+        {{"--field", "2"}, "'--field' is an option of --filter"},
+        {{"-d,", "5"}, "'-d,' is an option of --filter"},
+        {{"--", "-5"}, "'-5" + not_one},
+        {{"--plain", "--", "5", "--", "-5"}, "'--" + not_one},
+        // A value that may be left out follows its option after '=' alone.
+        {{"--filter", "--header", "2"}, "with --filter the conversions come from standard input, not '2'"},
+        {{"--filter", "--field", "2", "3"}, "with --filter the conversions come from standard input, not '3'"},
         // What the argument holds cannot end the line or reach the terminal
         // as a control: escaped, and cut where it is long.
         {{"1\n2"}, "'1\\n2" + not_one},
@@ -708,7 +770,7 @@ TEST(ProcessCommandLine, MessagesShowTheProgramsNameSafely)
         EXPECT_EQ(run_program("", {.args = {"12x"}, .argv0 = n.argv0}).err,
                   n.shown + ": '12x' is not a count of seconds or H:M:S; see " + n.shown + " --help\n");
         EXPECT_EQ(run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}, .argv0 = n.argv0}).err,
-                  n.shown + ": '12x' は秒数でも H:M:S でもありません。詳しくは " + n.shown + " --help を参照してください\n");
+                  n.shown + ": '12x' は秒数でも H:M:S でもありません。詳しくは '" + n.shown + " --help' を実行してください。\n");
         EXPECT_EQ(run_program("", {.out = stdout_kind::full, .args = {"5"}, .argv0 = n.argv0}).err,
                   n.shown + ": cannot write standard output: No space left on device\n");
     }
@@ -751,7 +813,7 @@ TEST(ProcessCommandLine, MessagesInTheUsersLanguage)
 {
     REQUIRE_FEATURE("command-line");
     const std::string name = program_name();
-    const std::string see = "詳しくは " + name + " --help を参照してください\n";
+    const std::string see = "詳しくは '" + name + " --help' を実行してください。\n";
     const struct {
         std::vector<std::string> args;
         run_options options;
@@ -760,9 +822,9 @@ TEST(ProcessCommandLine, MessagesInTheUsersLanguage)
         {{"x"}, {}, "'x' is not a count of seconds or H:M:S; see " + name + " --help\n",
          "'x' は秒数でも H:M:S でもありません。" + see},
         {{"2147483648"}, {}, "'2147483648' holds a number larger than 2147483647; see " + name + " --help\n",
-         "'2147483648' に 2147483647 より大きな数があります。" + see},
+         "'2147483648' には 2147483647 より大きな数が含まれています。" + see},
         {{"--frob"}, {}, "unknown option '--frob'; see " + name + " --help\n",
-         "不明なオプション '--frob' です。" + see},
+         "'--frob' は不明なオプションです。" + see},
         {{"5"}, {.out = stdout_kind::full}, "cannot write standard output: No space left on device\n",
          "標準出力に書き込めません: デバイスに空き領域がありません\n"},
         {{}, {.in = stdin_kind::directory}, "cannot read standard input: Is a directory\n",
@@ -905,7 +967,7 @@ TEST(ProcessFaults, NoMemoryForTheConversions)
         // 5,000 conversions take 80,000 bytes.
         const run_result r = run_program("", {.env = env, .args = std::vector<std::string>(5000, "1:2:3")});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, program_name() + (japanese ? ": メモリーが足りません\n" : ": memory exhausted\n"));
+        EXPECT_EQ(r.err, program_name() + (japanese ? ": メモリーが足りません。\n" : ": memory exhausted\n"));
         EXPECT_EQ(r.status, 2);
     }
 }
