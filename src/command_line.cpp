@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console.hpp"
+#include "streams.hpp"
 #include "conversion_console.hpp"
 #include "conversion_text.hpp"
 #include "filter.hpp"
@@ -195,56 +195,28 @@ kind operand_kind(const conversion_text::conversion& c)
 bool is_wrong(kind k) { return k > kind::conversion; }
 bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter || k == kind::header || k == kind::invalid; }
 
-// Says what is wrong with the argument, in the one line that ends
-// "; see NAME --help", and gives the status of a usage error. of is the
-// option whose value is wrong.
-int complain(std::string_view arg, kind why, kind of = kind::conversion)
+// Says what is wrong with the argument and gives the status of a usage
+// error. of is the option whose value is wrong.
+int complain(console::writer& err, std::string_view arg, kind why, kind of = kind::conversion)
 {
-    using messages::english;
-    const char* const name = messages::program();
-    const messages::quoted shown(arg);
-    // Each note stands right before its message, where xgettext takes it.
-    const char* format =
-        // TRANSLATORS: the program's name, the argument (quoted already), the program's name.
-        english("%s: %s is not a count of seconds or H:M:S; see %s --help\n");
-    if (why == kind::unknown_option)
-        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
-        format = english("%s: unknown option %s; see %s --help\n");
-    else if (why == kind::needs_value)
-        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
-        format = english("%s: option %s needs a value; see %s --help\n");
-    else if (why == kind::too_large)
-        // TRANSLATORS: the program's name, the argument (quoted already), the program's name.
-        format = english("%s: %s holds a number larger than 2147483647; see %s --help\n");
-    else if (why == kind::wrong_value && of == kind::field)
-        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
-        format = english("%s: %s: the field is a number from 1; see %s --help\n");
-    else if (why == kind::wrong_value && of == kind::delimiter)
-        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
-        format = english("%s: %s: the delimiter is one byte; see %s --help\n");
-    else if (why == kind::wrong_value && of == kind::header)
-        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
-        format = english("%s: %s: the header is a count of lines; see %s --help\n");
-    else if (why == kind::wrong_value)
-        // TRANSLATORS: the program's name, the option and its value (quoted already), the program's name.
-        format = english("%s: %s: the mode is abort, fail, warn or ignore; see %s --help\n");
-    else if (is_filter_option(why))
-        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
-        format = english("%s: %s is an option of --filter; see %s --help\n");
-    else if (why == kind::conversion)
-        // TRANSLATORS: the program's name, the argument (quoted already), the program's name.
-        format = english("%s: with --filter the conversions come from standard input, not %s; see %s --help\n");
-    else if (why == kind::takes_no_value)
-        // TRANSLATORS: the program's name, the option (quoted already), the program's name.
-        format = english("%s: option %s takes no value; see %s --help\n");
-    if (why == kind::ambiguous_option) {
-        // TRANSLATORS: the program's name, the option (quoted already), the
-        // options it may begin (each quoted, between spaces), the program's name.
-        messages::say(english("%s: option %s is ambiguous (possibilities: %s); see %s --help\n"), name,
-                      shown.text, named_by(arg).quoted.c_str(), name);
-    } else {
-        messages::say(format, name, shown.text, name);
-    }
+    using messages::wrong;
+    const auto said = [&] {
+        switch (why) {
+        case kind::unknown_option: return wrong::unknown_option;
+        case kind::ambiguous_option: return wrong::ambiguous_option;
+        case kind::needs_value: return wrong::needs_value;
+        case kind::takes_no_value: return wrong::takes_no_value;
+        case kind::too_large: return wrong::too_large;
+        case kind::conversion: return wrong::conversion_with_filter;
+        case kind::wrong_value:
+            return of == kind::field       ? wrong::wrong_field
+                   : of == kind::delimiter ? wrong::wrong_delimiter
+                   : of == kind::header    ? wrong::wrong_header
+                                           : wrong::wrong_mode;
+        default: return is_filter_option(why) ? wrong::filter_option : wrong::not_a_conversion;
+        }
+    }();
+    messages::usage_error(err, said, arg, why == kind::ambiguous_option ? named_by(arg).quoted.c_str() : "");
     return 2;
 }
 
@@ -252,16 +224,16 @@ int complain(std::string_view arg, kind why, kind of = kind::conversion)
 // does not begin with '-'.
 bool is_operand(const char* arg, bool options_ended) { return options_ended || arg[0] != '-' || arg[1] == '\0'; }
 
-void write_result(const conversion_text::conversion& c, bool plain)
+void write_result(console::writer& out, const conversion_text::conversion& c, bool plain)
 {
     if (plain) {
-        conversion_text::put_plain(c);
-        console::out.put('\n');
-        console::out.shown();
+        conversion_text::put_plain(out, c);
+        out.put('\n');
+        out.shown();
     } else if (c.what == conversion_text::kind::count) {
-        conversion_console::write_hms_of(c.seconds);
+        conversion_console::write_hms_of(out, c.seconds);
     } else {
-        conversion_console::write_total_of(c.hours, c.minutes, c.seconds);
+        conversion_console::write_total_of(out, c.hours, c.minutes, c.seconds);
     }
 }
 
@@ -273,16 +245,15 @@ bool asks_nothing(int argc, char** argv)
     return argc <= 1 || (argc == 2 && std::string_view(argv[1]) == "--");
 }
 
-int run_menu()
+int run_menu(const console::streams& s)
 {
-    const int status = conversion_console::run_menu();
-    if (const int error = console::in.error())
-        // TRANSLATORS: the program's name, then why, as the C library says it.
-        messages::say("%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
+    const int status = conversion_console::run_menu(s);
+    if (const int error = s.in.error())
+        messages::cannot_read(s.err, error);
     return status;
 }
 
-int run(int argc, char** argv)
+int run(int argc, char** argv, const console::streams& s)
 {
     // Every argument is checked before any is acted on: with one wrong
     // argument, nothing is converted, and the first wrong one is named. The
@@ -297,8 +268,7 @@ int run(int argc, char** argv)
     const std::unique_ptr<conversion_text::conversion[]> conversions(
         new (std::nothrow) conversion_text::conversion[static_cast<std::size_t>(argc)]);
     if (!conversions) {
-        // TRANSLATORS: the program's name.
-        messages::say("%s: memory exhausted\n", messages::program());
+        messages::memory_exhausted(s.err);
         return 2;
     }
     std::size_t converted = 0;
@@ -312,7 +282,7 @@ int run(int argc, char** argv)
         if (is_operand(argv[i], ended)) {
             const auto c = conversion_text::parse_argument(argv[i]);
             if (const kind k = operand_kind(c); is_wrong(k))
-                return complain(argv[i], k);
+                return complain(s.err, argv[i], k);
             conversion = conversion ? conversion : argv[i];
             conversions[converted++] = c;
             ++i;
@@ -330,11 +300,11 @@ int run(int argc, char** argv)
         if (got == '?' || got == ':') {
             const std::string_view typed = argv[at];
             const kind why = refused(typed);
-            return complain(why == kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
+            return complain(s.err, why == kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
         }
         if (!take_value(option, ::optarg, o))
             // Named as --NAME=VALUE, however it was written.
-            return complain(std::string("--") + long_name(option) + "=" + ::optarg, kind::wrong_value, option);
+            return complain(s.err, std::string("--") + long_name(option) + "=" + ::optarg, kind::wrong_value, option);
         if ((option == kind::help || option == kind::version) && asked == kind::conversion)
             asked = option;
         plain = plain || option == kind::plain;
@@ -346,22 +316,22 @@ int run(int argc, char** argv)
     }
 
     if (asked == kind::help)
-        console::out.write(messages::translated(usage));
+        s.out.write(messages::translated(usage));
     if (asked == kind::version) {
-        console::out.write(version_and_copyright);
-        console::out.write(messages::translated(licence));
+        s.out.write(version_and_copyright);
+        s.out.write(messages::translated(licence));
     }
     if (asked != kind::conversion)
         return 0;
     if (filter_option_at && !filtering)
-        return complain(argv[filter_option_at], first_filter_option);
+        return complain(s.err, argv[filter_option_at], first_filter_option);
     if (filtering && conversion)
-        return complain(conversion, kind::conversion);
+        return complain(s.err, conversion, kind::conversion);
     // --plain with nothing to convert converts standard input, as --filter.
     if (filtering || (plain && !conversion))
-        return filter::run(o);
+        return filter::run(o, s);
     for (std::size_t i = 0; i < converted; ++i)
-        write_result(conversions[i], plain);
+        write_result(s.out, conversions[i], plain);
     return 0;
 }
 

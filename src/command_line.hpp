@@ -2,15 +2,17 @@
 // H:M:S converted at once, without the menu.
 #pragma once
 
+#include "streams.hpp"
+
 namespace command_line {
 
 // No argument, or "--" alone: the run is the menu's.
 bool asks_nothing(int argc, char** argv);
 
 // The menu, and then, where standard input could not be read, why not.
-int run_menu();
+int run_menu(const console::streams& s);
 
 // Does what the arguments ask and returns the exit status.
-int run(int argc, char** argv);
+int run(int argc, char** argv, const console::streams& s);
 
 }  // namespace command_line

@@ -1,4 +1,5 @@
 #include "reader.hpp"
+#include "streams.hpp"
 #include "writer.hpp"
 #include "memory_device.hpp"
 

@@ -62,8 +62,7 @@ public:
             failed = failed || r == outcome::failed;
         }
         if (const int error = in_.error()) {
-            // TRANSLATORS: the program's name, then why, as the C library says it.
-            messages::say(err_, "%s: cannot read standard input: %s\n", messages::program(), messages::reason(error));
+            messages::cannot_read(err_, error);
             return 2;
         }
         return failed ? 2 : 0;
@@ -107,7 +106,7 @@ private:
     // Copies the line up to where field o_.field begins; false where the line
     // ends first. Blanks before a field are not part of it, nor before a
     // whole line's conversion.
-    bool reach_field() const
+    bool reach_field()
     {
         if (o_.field == 0) {
             copy_until([](char b) { return !is_blank(b); });
@@ -220,7 +219,8 @@ private:
         if (conversion_.what == kind::count || conversion_.what == kind::hms)
             return true;
         if (o_.invalid != on_invalid::ignore)
-            complain(line, field.substr(0, messages::most_shown + 1), too_long, conversion_.what);
+            messages::wrong_line(err_, conversion_.what == kind::too_large ? messages::wrong::too_large : messages::wrong::not_a_conversion,
+                                 line, o_.field, field.substr(0, messages::most_shown + 1), too_long);
         result = o_.invalid == on_invalid::abort  ? outcome::stopped
                  : o_.invalid == on_invalid::fail ? outcome::failed
                                                   : outcome::done;
@@ -272,36 +272,6 @@ private:
             out_.put('\r');
         copy_rest_of_line();
         return result;
-    }
-
-    void complain(std::uint64_t line, std::string_view field, bool cut, kind why) const
-    {
-        using messages::english;
-        char line_number[24] = {}, field_number[24] = {};
-        std::to_chars(line_number, line_number + sizeof line_number - 1, line);
-        std::to_chars(field_number, field_number + sizeof field_number - 1, o_.field);
-        const char* const name = messages::program();
-        const messages::quoted shown(field, cut);
-        if (o_.field == 0 && why == kind::too_large)
-            // TRANSLATORS: the program's name, the line's number, then the
-            // line as it came, quoted already.
-            messages::say(err_, english("%s: line %s: %s holds a number larger than 2147483647\n"), name, line_number,
-                          shown.text);
-        else if (o_.field == 0)
-            // TRANSLATORS: the program's name, the line's number, then the
-            // line as it came, quoted already.
-            messages::say(err_, english("%s: line %s: %s is not a count of seconds or H:M:S\n"), name, line_number,
-                          shown.text);
-        else if (why == kind::too_large)
-            // TRANSLATORS: the program's name, the line's number, the field's
-            // number, then the field as it came, quoted already.
-            messages::say(err_, english("%s: line %s, field %s: %s holds a number larger than 2147483647\n"), name,
-                          line_number, field_number, shown.text);
-        else
-            // TRANSLATORS: the program's name, the line's number, the field's
-            // number, then the field as it came, quoted already.
-            messages::say(err_, english("%s: line %s, field %s: %s is not a count of seconds or H:M:S\n"), name,
-                          line_number, field_number, shown.text);
     }
 
     const options& o_;

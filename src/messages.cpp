@@ -1,6 +1,7 @@
 #include "messages.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -64,23 +65,139 @@ const char* program()
     return shown;
 }
 
-void say(console::writer& err, const char* format, ...)
+namespace {
+
+// The words of each message, in English, translated where they are said.
+// Each note stands right before its message, where xgettext takes it.
+const char* words_of(wrong why)
 {
-    // Room for the longest message whole: the program's name twice at its
-    // longest shown, a quoted text and the longest format, translated.
-    char line[2 * 4 * console::longest_program_name + sizeof quoted::text + 1024];
-    std::va_list strings;
-    va_start(strings, format);
-    const int n = std::vsnprintf(line, sizeof line, translated(format), strings);
-    va_end(strings);
-    if (n < 0)
-        return;
-    std::size_t size = static_cast<std::size_t>(n);
-    if (size >= sizeof line) {
-        size = sizeof line - 1;
-        line[size - 1] = '\n';
+    switch (why) {
+    case wrong::not_a_conversion:
+        // TRANSLATORS: an argument, a line or a field, quoted already.
+        return english("%s is not a count of seconds or H:M:S");
+    case wrong::too_large:
+        // TRANSLATORS: an argument, a line or a field, quoted already.
+        return english("%s holds a number larger than 2147483647");
+    case wrong::unknown_option:
+        // TRANSLATORS: the option, quoted already.
+        return english("unknown option %s");
+    case wrong::ambiguous_option:
+        // TRANSLATORS: the option, quoted already, then the options it may
+        // begin, each quoted, between spaces.
+        return english("option %s is ambiguous (possibilities: %s)");
+    case wrong::needs_value:
+        // TRANSLATORS: the option, quoted already.
+        return english("option %s needs a value");
+    case wrong::takes_no_value:
+        // TRANSLATORS: the option, quoted already.
+        return english("option %s takes no value");
+    case wrong::wrong_field:
+        // TRANSLATORS: the option and its value, quoted already.
+        return english("%s: the field is a number from 1");
+    case wrong::wrong_delimiter:
+        // TRANSLATORS: the option and its value, quoted already.
+        return english("%s: the delimiter is one byte");
+    case wrong::wrong_header:
+        // TRANSLATORS: the option and its value, quoted already.
+        return english("%s: the header is a count of lines");
+    case wrong::wrong_mode:
+        // TRANSLATORS: the option and its value, quoted already.
+        return english("%s: the mode is abort, fail, warn or ignore");
+    case wrong::filter_option:
+        // TRANSLATORS: the option, quoted already.
+        return english("%s is an option of --filter");
+    case wrong::conversion_with_filter:
+        // TRANSLATORS: the argument, quoted already.
+        return english("with --filter the conversions come from standard input, not %s");
     }
-    err.write({line, size});
+    return "";
+}
+
+// A message being made: the program's name, then parts in the user's
+// language, written in one write with its line end.
+class message {
+public:
+    message()
+    {
+        add_text(program());
+        add_text(": ");
+    }
+
+    // english, translated, with its holes (%s) filled by strings.
+    void add(const char* english, ...) __attribute__((format(printf, 2, 3)))
+    {
+        std::va_list strings;
+        va_start(strings, english);
+        const int n = std::vsnprintf(line_ + size_, sizeof line_ - size_, translated(english), strings);
+        va_end(strings);
+        size_ = std::min(size_ + static_cast<std::size_t>(std::max(n, 0)), sizeof line_ - 1);
+    }
+
+    // One too long for its buffer, which no message of ours is, is cut and
+    // still ends its line.
+    void say(console::writer& err)
+    {
+        line_[std::min(size_, sizeof line_ - 1)] = '\n';
+        err.write({line_, std::min(size_ + 1, sizeof line_)});
+    }
+
+private:
+    void add_text(std::string_view text)
+    {
+        const std::size_t n = std::min(text.size(), sizeof line_ - 1 - size_);
+        std::memcpy(line_ + size_, text.data(), n);
+        size_ += n;
+    }
+
+    // Room for the longest message whole: the program's name twice at its
+    // longest shown, a quoted text, the options an ambiguous one may begin,
+    // and the longest words, translated.
+    char line_[2 * 4 * console::longest_program_name + sizeof quoted::text + 1024];
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
+void usage_error(console::writer& err, wrong why, std::string_view text, const char* more)
+{
+    message m;
+    m.add(words_of(why), quoted(text).text, more);
+    // TRANSLATORS: the program's name; said after a wrong argument.
+    m.add(english("; see %s --help"), program());
+    m.say(err);
+}
+
+void wrong_line(console::writer& err, wrong why, std::uint64_t line, std::uint64_t field, std::string_view text,
+                bool cut)
+{
+    char line_number[24] = {}, field_number[24] = {};
+    std::to_chars(line_number, line_number + sizeof line_number - 1, line);
+    std::to_chars(field_number, field_number + sizeof field_number - 1, field);
+    message m;
+    if (field == 0)
+        // TRANSLATORS: the line's number; what is wrong with it follows.
+        m.add(english("line %s: "), line_number);
+    else
+        // TRANSLATORS: the line's number, the field's; what is wrong with
+        // the field follows.
+        m.add(english("line %s, field %s: "), line_number, field_number);
+    m.add(words_of(why), quoted(text, cut).text);
+    m.say(err);
+}
+
+void cannot_read(console::writer& err, int error)
+{
+    message m;
+    // TRANSLATORS: why, as the C library says it.
+    m.add(english("cannot read standard input: %s"), reason(error));
+    m.say(err);
+}
+
+void memory_exhausted(console::writer& err)
+{
+    message m;
+    m.add("%s", translated(english("memory exhausted")));
+    m.say(err);
 }
 
 quoted::quoted(std::string_view arg, bool cut)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "writer.hpp"
@@ -27,11 +28,37 @@ const char* reason(int error);
 // written, for the catalogues' template.
 constexpr const char* english(const char* text) { return text; }
 
-// A message on standard error (err), from a printf format in English, translated,
-// and arguments that are strings, in one write: messages of programs that
-// share the stream stay whole lines. One too long for its buffer is cut,
-// and still ends its line.
-void say(console::writer& err, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// What can be wrong, each said in one message of its own.
+enum class wrong {
+    // An argument, a line or a field: its text.
+    not_a_conversion, too_large,
+    // An option: the option as typed; the ambiguous one, then the options it
+    // may begin.
+    unknown_option, ambiguous_option, needs_value, takes_no_value,
+    // --NAME=VALUE.
+    wrong_field, wrong_delimiter, wrong_header, wrong_mode,
+    // An option of the filter without --filter, a conversion with it.
+    filter_option, conversion_with_filter,
+};
+
+// Each message goes to standard error (err) as one line in one write, so that
+// messages of programs that share the stream stay whole lines; it begins
+// with the program's name and, but for the filter's, says where to look.
+
+// What is wrong with an argument of the command line, text, quoted; more is
+// the second string an ambiguous option's message names.
+void usage_error(console::writer& err, wrong why, std::string_view text, const char* more = "");
+
+// What is wrong with line number line of the filter's input, or with field
+// number field of it (0: the whole line): text, quoted, with "..." after it
+// where cut says that there is more.
+void wrong_line(console::writer& err, wrong why, std::uint64_t line, std::uint64_t field, std::string_view text,
+                bool cut);
+
+// Why standard input could not be read: the read's errno.
+void cannot_read(console::writer& err, int error);
+
+void memory_exhausted(console::writer& err);
 
 // The name the program was started by, as its messages show it: as quoted
 // shows a text but for the quotes, its first console::longest_program_name
