@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
