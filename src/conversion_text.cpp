@@ -59,15 +59,15 @@ void put_plain(console::writer& out, const conversion& c)
     using console::line_end;
     using console::text;
     if (c.what == kind::count) {
-        const duration::hms parts = duration::split(c.seconds);
+        const auto count = static_cast<std::uint32_t>(c.seconds);
         // The hours take at most six places, and eight are written over.
-        out.put_made(sizeof "596523__:14:07", [parts](char* p) {
+        out.put_made(sizeof "596523__:14:07", [count](char* p) {
             using console::writer;
-            p = writer::put_unsigned(p, static_cast<std::uint32_t>(parts.hours));
+            p = writer::put_unsigned(p, duration::hours_of(count));
             *p++ = ':';
-            p = writer::put_two_digits(p, static_cast<std::uint32_t>(parts.minutes));
+            p = writer::put_two_digits(p, duration::minutes_of(count));
             *p++ = ':';
-            return writer::put_two_digits(p, static_cast<std::uint32_t>(parts.seconds));
+            return writer::put_two_digits(p, duration::seconds_of(count));
         });
     } else {
         static constexpr text total = {"%d", line_end::lf};

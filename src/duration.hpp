@@ -19,13 +19,18 @@ struct hms {
     std::int32_t hours, minutes, seconds;
 };
 
-// count in 0..largest. Unsigned, each division by a constant is a
+// The parts of a count in 0..largest, each alone, so that a writer can make
+// each where it writes it. Unsigned, each division by a constant is a
 // multiplication.
+constexpr std::uint32_t hours_of(std::uint32_t count) { return count / 3600; }
+constexpr std::uint32_t minutes_of(std::uint32_t count) { return count / 60 % 60; }
+constexpr std::uint32_t seconds_of(std::uint32_t count) { return count % 60; }
+
 constexpr hms split(std::int32_t count)
 {
     const auto c = static_cast<std::uint32_t>(count);
-    return {static_cast<std::int32_t>(c / 3600), static_cast<std::int32_t>(c / 60 % 60),
-            static_cast<std::int32_t>(c % 60)};
+    return {static_cast<std::int32_t>(hours_of(c)), static_cast<std::int32_t>(minutes_of(c)),
+            static_cast<std::int32_t>(seconds_of(c))};
 }
 
 constexpr std::int64_t total(std::int32_t hours, std::int32_t minutes, std::int32_t seconds)

@@ -24,6 +24,104 @@ constexpr std::size_t longest_field = 4096;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// The rule of fields, once: where in a line the field to convert lies, found
+// by one walk over the line's bytes as they come, whole (a line that lies in
+// the buffer) or a run at a time (one that crosses its end). Fields are
+// separated by runs of blanks, the blanks before the first no part of it, or
+// by each delimiter; field 0 is the whole line, the blanks around it no part
+// of it. No run given to the walk holds an LF: the line ends at it.
+class field_walk {
+public:
+    explicit field_walk(const options& o) : o_(o) {}
+
+    // Walks the run from p to end before the field: returns where the field
+    // begins, found() then being true, or end, where it begins later if at
+    // all. at_line_end says that the line ends at end: a whole line's field
+    // is there if it is nowhere before.
+    const char* to_field(const char* p, const char* end, bool at_line_end)
+    {
+        if (o_.field == 0) {
+            while (p < end && is_blank(*p))
+                ++p;
+            found_ = p < end || at_line_end;
+            return p;
+        }
+        if (o_.delimiter >= 0) {
+            // Fields are short: eight bytes a step find their ends sooner
+            // than memchr, made for long runs.
+            for (; k_ < o_.field; ++k_) {
+                p = words::find_byte(p, end, static_cast<char>(o_.delimiter));
+                if (p == end)
+                    return end;
+                ++p;
+            }
+            found_ = true;
+            return p;
+        }
+        for (; p < end; ++p) {
+            if (is_blank(*p)) {
+                k_ += in_field_;
+                in_field_ = false;
+            } else if (k_ == o_.field) {
+                found_ = true;
+                return p;
+            } else {
+                in_field_ = true;
+            }
+        }
+        return end;
+    }
+    bool found() const { return found_; }
+
+    // Whether b ends the field: the LF that ends its line does.
+    bool ends_field(char b) const
+    {
+        if (b == '\n')
+            return true;
+        if (o_.field == 0)
+            return false;
+        return o_.delimiter >= 0 ? b == static_cast<char>(o_.delimiter) : is_blank(b);
+    }
+
+    // Where the field that goes on at p ends in the run from p to end: at
+    // the first byte that ends it, or at end.
+    const char* field_end(const char* p, const char* end) const
+    {
+        if (o_.field == 0)
+            return end;
+        if (o_.delimiter >= 0)
+            return words::find_byte(p, end, static_cast<char>(o_.delimiter));
+        while (p < end && !ends_field(*p))
+            ++p;
+        return p;
+    }
+
+    // The field's bytes as they are read: without the CR of a CR LF that
+    // ends the line after them, and, for a whole line, its conversion without
+    // the blanks after it, which are written back after its result. Blanks
+    // and then CR LF are no field.
+    struct field {
+        std::string_view bytes;
+        std::size_t conversion;  // the bytes of the conversion, from the first
+        bool cr, found;
+    };
+    field taken(std::string_view bytes, bool at_line_end) const
+    {
+        const bool cr = at_line_end && !bytes.empty() && bytes.back() == '\r';
+        bytes.remove_suffix(cr);
+        std::size_t n = bytes.size();
+        while (o_.field == 0 && n > 0 && is_blank(bytes[n - 1]))
+            --n;
+        return {bytes, n, cr, !bytes.empty() || o_.field == 0 || o_.delimiter >= 0};
+    }
+
+private:
+    const options& o_;
+    std::uint64_t k_ = 1;  // the field the walk is in
+    bool in_field_ = false;  // among its bytes, not the blanks before it
+    bool found_ = false;
+};
+
 enum class outcome { done, failed, stopped };
 
 class line_filter {
@@ -69,78 +167,32 @@ public:
     }
 
 private:
-    // Whether c ends the field being converted.
-    bool ends_field(int c) const
+    // Copies the line's bytes as they come, a buffer's run at a time, up to
+    // where stop(p, end, at_line_end) says in each run (never past its LF);
+    // false where the input ended first.
+    template <typename Stop>
+    bool copy_until(Stop stop)
     {
-        if (c == '\n')
-            return true;
-        if (o_.field == 0)
-            return false;
-        return o_.delimiter < 0 ? is_blank(static_cast<char>(c)) : c == o_.delimiter;
-    }
-
-    // Copies the line's bytes up to the first for which ends says yes, left
-    // unread, or to the end of input; returns that byte or end_of_input. A
-    // NUL in the line is a byte like any other, which ends judges as it
-    // judges the rest: the reader stops at every NUL only because one also
-    // marks the end of what it holds.
-    template <typename Ends>
-    int copy_until(Ends ends)
-    {
-        int c;
-        while ((c = in_.copy_while(out_, [&ends](char b) { return b != '\0' && !ends(b); })) == '\0' && !ends('\0')) {
-            out_.put('\0');
-            in_.skip();
+        while (in_.peek() != end_of_input) {
+            const std::string_view run = in_.buffered();
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const char* const end = lf ? lf : run.data() + run.size();
+            const char* const at = stop(run.data(), end, lf != nullptr);
+            const std::size_t n = static_cast<std::size_t>(at - run.data());
+            out_.put(run.substr(0, n));
+            in_.consume(n);
+            if (n < run.size())
+                return true;
         }
-        return c;
+        return false;
     }
 
     void copy_rest_of_line()
     {
-        if (copy_until([](char b) { return b == '\n'; }) == '\n') {
+        if (copy_until([](const char*, const char* end, bool) { return end; })) {
             out_.put('\n');
             in_.skip();
         }
-    }
-
-    // Copies the line up to where field o_.field begins; false where the line
-    // ends first. Blanks before a field are not part of it, nor before a
-    // whole line's conversion.
-    bool reach_field()
-    {
-        if (o_.field == 0) {
-            copy_until([](char b) { return !is_blank(b); });
-            return true;
-        }
-        if (o_.delimiter >= 0) {
-            const char delimiter = static_cast<char>(o_.delimiter);
-            for (std::uint64_t k = 1; k < o_.field; ++k) {
-                if (copy_until([delimiter](char b) { return b == delimiter || b == '\n'; }) != o_.delimiter)
-                    return false;
-                out_.put(delimiter);
-                in_.skip();
-            }
-            return true;
-        }
-        for (std::uint64_t k = 1;; ++k) {
-            const int c = copy_until([](char b) { return !is_blank(b); });
-            if (c == end_of_input || c == '\n')
-                return false;
-            if (k == o_.field)
-                return true;
-            if (const int e = copy_until([](char b) { return is_blank(b) || b == '\n'; }); !is_blank(static_cast<char>(e)))
-                return false;
-        }
-    }
-
-    // The conversion in a field: a whole line's without the blanks after it,
-    // which are written back after its result as they came.
-    std::size_t conversion_size(std::string_view field) const
-    {
-        std::size_t n = field.size();
-        while (o_.field == 0 && n > 0 && is_blank(field[n - 1]))
-            --n;
-        return n;
     }
 
     // The line most often met: whole in the buffer, LF and all, so that it is
@@ -153,58 +205,23 @@ private:
         const auto* const newline = static_cast<const char*>(std::memchr(start, '\n', buffered.size()));
         if (!newline)
             return false;
-        const char* from = start;
-        const char* to = newline;
-        bool found = true;
-        if (o_.field == 0) {
-            while (from < newline && is_blank(*from))
-                ++from;
-        } else if (o_.delimiter >= 0) {
-            // Fields are short: eight bytes a step find their ends sooner
-            // than memchr, made for long runs.
-            const char delimiter = static_cast<char>(o_.delimiter);
-            for (std::uint64_t k = 1; k < o_.field && found; ++k) {
-                from = words::find_byte(from, newline, delimiter);
-                found = from < newline;
-                from += found;
-            }
-            to = words::find_byte(from, newline, delimiter);
-        } else if (o_.field > 0) {
-            const char* p = start;
-            for (std::uint64_t k = 1;; ++k) {
-                while (p < newline && is_blank(*p))
-                    ++p;
-                from = p;
-                while (p < newline && !is_blank(*p))
-                    ++p;
-                if (k == o_.field)
-                    break;
-                if (p == newline) {
-                    from = p;  // the line ends before the field
-                    break;
-                }
-            }
-            to = p;
-            found = from < to;
-        }
-        // A CR before the LF belongs to the line's end, not to the field.
-        to -= found && to == newline && to > from && to[-1] == '\r';
-        // Blanks and then CR LF are no field either.
-        found = found && (to > from || o_.field == 0 || o_.delimiter >= 0);
+        field_walk walk(o_);
+        const char* const from = walk.to_field(start, newline, true);
+        const char* const to = walk.field_end(from, newline);
+        const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
         const std::string_view whole(start, static_cast<std::size_t>(newline + 1 - start));
-        const std::size_t at = static_cast<std::size_t>(from - start), size = static_cast<std::size_t>(to - from);
-        const std::string_view field = whole.substr(at, size);
+        const std::size_t at = static_cast<std::size_t>(from - start);
         result = outcome::done;
-        if (!found) {
+        if (!walk.found() || !f.found) {
             out_.put(whole);
-        } else if (!convert(line, field.substr(0, conversion_size(field)), size > longest_field, result)) {
+        } else if (!convert(line, f.bytes.substr(0, f.conversion), f.bytes.size() > longest_field, result)) {
             if (result == outcome::stopped)
                 return true;
             out_.put(whole);
         } else {
             out_.put_from_buffer(whole.substr(0, at));
             conversion_text::put_plain(out_, conversion_);
-            out_.put_from_buffer(whole.substr(at + conversion_size(field)));
+            out_.put_from_buffer(whole.substr(at + f.conversion));
         }
         in_.consume(whole.size());
         return true;
@@ -231,44 +248,56 @@ private:
     // buffer, so that no line is too long for the memory the filter has.
     outcome filter_streamed_line(std::uint64_t line)
     {
-        if (!reach_field()) {
+        field_walk walk(o_);
+        copy_until([&walk](const char* p, const char* end, bool at_line_end) {
+            p = walk.to_field(p, end, at_line_end);
+            // Where the line ends before the field, the walk stops at its LF.
+            return walk.found() || !at_line_end ? p : end;
+        });
+        if (!walk.found()) {
             copy_rest_of_line();
             return outcome::done;
         }
         // The field, kept whole up to longest_field bytes and the one more
-        // that may be the CR of a CR LF.
+        // that may be the CR of a CR LF; ended where its end was met.
         constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
-        int c;
-        while ((c = in_.take_while([this, &n](char b) {
-                    if (b == '\0' || ends_field(static_cast<unsigned char>(b)) || n == kept)
-                        return false;
-                    field_[n++] = b;
-                    return true;
-                })) == '\0' &&
-               n < kept) {
-            field_[n++] = '\0';
-            in_.skip();
+        bool ended = false, at_line_end = false;
+        while (!ended && n < kept && in_.peek() != end_of_input) {
+            const std::string_view run = in_.buffered();
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const char* const end = lf ? lf : run.data() + run.size();
+            const char* const to = walk.field_end(run.data(), end);
+            const std::size_t size = std::min(static_cast<std::size_t>(to - run.data()), kept - n);
+            std::memcpy(field_ + n, run.data(), size);
+            n += size;
+            in_.consume(size);
+            ended = run.data() + size == to && to < run.data() + run.size();
+            at_line_end = ended && to == lf;
         }
-        // A CR before the LF belongs to the line's end, not to the field.
-        const bool cr = c == '\n' && n > 0 && field_[n - 1] == '\r';
-        n -= cr;
-        const bool too_long = n > longest_field || (c != end_of_input && !ends_field(c));
-        const std::string_view field(field_, n);
+        if (!ended && in_.peek() != end_of_input) {
+            // Full: whether the field ends right after what was kept.
+            const char next = static_cast<char>(in_.peek());
+            at_line_end = next == '\n';
+            ended = walk.ends_field(next);
+        }
+        const bool input_ended = in_.peek() == end_of_input;
+        const field_walk::field f = walk.taken({field_, n}, at_line_end || input_ended);
+        const bool too_long = f.bytes.size() > longest_field || !(ended || input_ended);
         outcome result = outcome::done;
-        if (o_.field > 0 && o_.delimiter < 0 && n == 0) {
+        if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
-        } else if (const std::size_t size = conversion_size(field); convert(line, field.substr(0, size), too_long, result)) {
+        } else if (convert(line, f.bytes.substr(0, f.conversion), too_long, result)) {
             conversion_text::put_plain(out_, conversion_);
-            out_.put(field.substr(size));
+            out_.put(f.bytes.substr(f.conversion));
         } else {
             if (result == outcome::stopped)
                 return result;
-            out_.put(field);
+            out_.put(f.bytes);
             if (too_long)
-                copy_until([this](char b) { return ends_field(static_cast<unsigned char>(b)); });
+                copy_until([&walk](const char* p, const char* end, bool) { return walk.field_end(p, end); });
         }
-        if (cr)
+        if (f.cr)
             out_.put('\r');
         copy_rest_of_line();
         return result;
