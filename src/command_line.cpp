@@ -13,6 +13,7 @@
 #include "streams.hpp"
 #include "conversion_console.hpp"
 #include "conversion_text.hpp"
+#include "decimal.hpp"
 #include "filter.hpp"
 #include "messages.hpp"
 
@@ -105,14 +106,9 @@ const char* long_name(kind k)
 // Decimal digits alone, held at the largest 64-bit value.
 bool count(std::string_view digits, std::uint64_t& value)
 {
-    value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return false;
-        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
-    }
-    return !digits.empty();
+    const decimal::run r = decimal::leading(digits);
+    value = r.value;
+    return !digits.empty() && r.size == digits.size();
 }
 
 // Puts the value of an option in o; false where the value is wrong. value is

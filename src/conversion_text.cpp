@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decimal.hpp"
 #include "duration.hpp"
 #include "text.hpp"
 #include "writer.hpp"
@@ -13,18 +14,12 @@ constexpr std::int32_t max_value = 2147483647;
 
 kind number(std::string_view digits, std::int32_t& value)
 {
-    if (digits.empty())
+    const decimal::run r = decimal::leading(digits);
+    if (digits.empty() || r.size < digits.size())
         return kind::not_a_conversion;
-    std::int64_t v = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return kind::not_a_conversion;
-        // Held just past the limit, so that any length of digits stays in range.
-        v = std::min<std::int64_t>(v * 10 + (c - '0'), std::int64_t{max_value} + 1);
-    }
-    if (v > max_value)
+    if (r.value > static_cast<std::uint64_t>(duration::largest))
         return kind::too_large;
-    value = static_cast<std::int32_t>(v);
+    value = static_cast<std::int32_t>(r.value);
     return kind::count;
 }
 

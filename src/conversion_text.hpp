@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "decimal.hpp"
 #include "duration.hpp"
-#include "words.hpp"
 #include "writer.hpp"
 
 namespace conversion_text {
@@ -32,7 +33,7 @@ namespace detail {
 inline std::int64_t quick_part(const char*& p, const char* end)
 {
     std::uint64_t v = 0;
-    const int n = words::leading_number(p, end - p, v);
+    const int n = decimal::leading_padded(p, end - p, v);
     if (n == 0 || n > 16)
         return -1;
     p += n;
@@ -70,51 +71,20 @@ inline conversion parse_buffered(std::string_view text)
 // as its total in seconds. Put to out as part of a print.
 void put_plain(console::writer& out, const conversion& c);
 
-namespace detail {
-
-// The digits at p, two at a time, as one part of a conversion: its value
-// where there are 1 to 10 of them and it is in range, with p moved past
-// them; -1 for any other, which the careful way must judge. The byte after
-// a digit is the text's at worst its NUL, so it can always be read. Past 19
-// digits the sum wraps, but by then there are too many for it to count.
-inline std::int64_t argument_part(const char*& p)
-{
-    const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
-    std::uint64_t v = 0;
-    const char* const start = p;
-    for (unsigned d0, d1; (d0 = digit(*p)) < 10; p += 2) {
-        if ((d1 = digit(p[1])) >= 10) {
-            v = v * 10 + d0;
-            ++p;
-            break;
-        }
-        v = v * 100 + d0 * 10 + d1;
-    }
-    return p > start && p - start <= 10 && v <= duration::largest ? static_cast<std::int64_t>(v) : -1;
-}
-
-}  // namespace detail
-
 // The same, for a NUL-terminated text that cannot be read past (an argument
-// of the command line), without measuring it first: the common text read
-// as it comes, any other the careful way.
+// of the command line): one short enough to be a conversion is copied where
+// it can be, any other read the careful way.
 inline conversion parse_argument(const char* text)
 {
-    using detail::argument_part;
-    const char* p = text;
-    const std::int64_t first = argument_part(p);
-    if (first >= 0 && *p == '\0')
-        return {kind::count, 0, 0, static_cast<std::int32_t>(first)};
-    if (first >= 0 && *p++ == ':') {
-        const std::int64_t second = argument_part(p);
-        if (second >= 0 && *p++ == ':') {
-            const std::int64_t third = argument_part(p);
-            if (third >= 0 && *p == '\0')
-                return {kind::hms, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
-                        static_cast<std::int32_t>(third)};
-        }
-    }
-    return parse(text);
+    // Three parts of ten digits and two colons, and room for leading zeros.
+    constexpr std::size_t longest = 48;
+    char padded[longest + 16];
+    const std::size_t size = ::strnlen(text, longest);
+    if (size == longest)
+        return parse(text);
+    std::memcpy(padded, text, size);
+    std::memset(padded + size, 0, 16);
+    return parse_buffered({padded, size});
 }
 
 }  // namespace conversion_text

@@ -41,8 +41,6 @@ bool reader::refill()
 
 namespace {
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
 int skip_space(reader& in) { return in.take_while(reader::is_white_space); }
 
 }  // namespace
@@ -55,19 +53,15 @@ scan read_any_number(reader& in, std::int64_t& value)
         in.skip();
         c = in.peek();
     }
-    if (!is_digit(c))
+    if (!decimal::is_digit(c))
         return c == end_of_input ? scan::end : scan::mismatch;
 
-    // Below 10^18 another digit still fits in 64 unsigned bits; at or above
-    // it, one more digit passes 2^63 whatever it is. A longer number is still
-    // one number, so its digits are all consumed.
-    constexpr std::uint64_t tenth_of_big = 1'000'000'000'000'000'000;
-    constexpr std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
+    // A longer number is still one number, so its digits are all consumed.
     std::uint64_t magnitude = 0;
     in.take_while([&magnitude](char d) {
-        if (d < '0' || d > '9')
+        if (!decimal::is_digit(d))
             return false;
-        magnitude = magnitude < tenth_of_big ? magnitude * 10 + static_cast<std::uint64_t>(d - '0') : huge;
+        magnitude = decimal::append(magnitude, d);
         return true;
     });
 

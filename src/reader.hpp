@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 
+#include "decimal.hpp"
 #include "device.hpp"
 #include "words.hpp"
 #include "writer.hpp"
@@ -104,7 +105,7 @@ public:
         p += negative || *p == '+';
         // The NUL after the buffered bytes ends the digits.
         std::uint64_t magnitude = 0;
-        const int n = words::leading_number(p, std::numeric_limits<std::ptrdiff_t>::max(), magnitude);
+        const int n = decimal::leading_padded(p, std::numeric_limits<std::ptrdiff_t>::max(), magnitude);
         if (n == 0 || n > 16)
             return false;
         p += n;

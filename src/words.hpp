@@ -79,30 +79,6 @@ constexpr std::uint32_t value_of_digits(std::uint64_t w, int n)
                     : digits_value(w, n);
 }
 
-// The decimal digits from p, at most `most` of them, up to sixteen read in
-// two words (all sixteen bytes from p readable): how many there are (0 to
-// 16), with their value in value; 17 where there are more than sixteen,
-// value then left alone.
-inline int leading_number(const char* p, std::ptrdiff_t most, std::uint64_t& value)
-{
-    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    const std::uint64_t first = load(p);
-    const int n = static_cast<int>(std::min<std::ptrdiff_t>(leading_digits(first), most));
-    if (n < 8 || most == 8) {
-        if (n > 0)
-            value = value_of_digits(first, n);
-        return n;
-    }
-    const std::uint64_t second = load(p + 8);
-    const int m = static_cast<int>(std::min<std::ptrdiff_t>(leading_digits(second), most - 8));
-    if (m == 8)
-        return 17;
-    value = value_of_digits(first, 8);
-    if (m > 0)
-        value = value * powers_of_ten[m] + value_of_digits(second, m);
-    return 8 + m;
-}
-
 // v (below 100000000) as eight decimal digits, 0s before it, the first digit
 // in the lowest byte, made in three steps that each split every number of a
 // lane in two: 4-digit halves in 32-bit lanes, 2-digit ones in 16-bit lanes,
