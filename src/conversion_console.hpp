@@ -14,7 +14,7 @@ namespace conversion_console {
 int run_menu(const console::streams& s);
 
 // The result of one conversion alone, with no prompt or blank line around it.
-// Every value is in 0..2147483647.
+// Every value is in 0..duration::largest.
 void write_hms_of(console::writer& out, std::int32_t count);
 void write_total_of(console::writer& out, std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
 

@@ -10,8 +10,6 @@
 namespace conversion_text {
 namespace {
 
-constexpr std::int32_t max_value = 2147483647;
-
 kind number(std::string_view digits, std::int32_t& value)
 {
     const decimal::run r = decimal::leading(digits);
