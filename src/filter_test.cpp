@@ -1,27 +1,39 @@
 // The filter: lines of standard input converted, or one field of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <errno.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "expected_bytes.hpp"
+#include "filter.hpp"
+#include "memory_streams.hpp"
 #include "process_runner.hpp"
 #include "test_settings.hpp"
 
 namespace {
 
-// The filter: a table of lines in, each converted (or its one field), the
-// rest as it came; run with the input in one read and in reads of one byte,
-// so that lines are taken both in place and as they come.
-TEST(ProcessCommandLine, Filter)
+using filter::on_invalid;
+
+struct filter_case {
+    const char* what;
+    std::string input;
+    filter::options options;
+    std::string output, err;
+    int status;
+};
+
+// A table of lines in, each converted (or its one field), the rest as it
+// came; name is the program's, as its messages begin with it.
+std::vector<filter_case> filter_cases(const std::string& name)
 {
-    REQUIRE_FEATURE("command-line");
-    const std::string name = program_name();
     const auto not_one = [&name](const std::string& where, const std::string& quoted) {
         return name + ": line " + where + ": " + quoted + " is not a count of seconds or H:M:S\n";
     };
@@ -30,117 +42,173 @@ TEST(ProcessCommandLine, Filter)
     // Longer than the reader's buffer: a line taken as it comes even in one read.
     const std::string past_buffer(70000, 'a');
     const std::string long_x(40000, 'x');
-    const struct {
-        const char* what;
-        std::string input;
-        std::vector<std::string> args;
-        std::string output, err;
-        int status;
-    } cases[] = {
+    return {
         {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
         {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
          "596523:14:07\n7861937631667\n0:01:01\n0:00:05\n", "", 0},
         {"the limit behind zeros", "0000000000000000002147483647\n", {}, "596523:14:07\n", "", 0},
         {"the longest field", std::string(4095, '0') + "5\n", {}, "0:00:05\n", "", 0},
         {"eight digits, then more", "12345678:1:2\n99999999:0:0\n", {}, "44444440862\n359999996400\n", "", 0},
-        {"too large", "5\n2147483648\n6\n", {"--invalid=fail"}, "0:00:05\n2147483648\n0:00:06\n",
+        {"too large", "5\n2147483648\n6\n", {.invalid = on_invalid::fail}, "0:00:05\n2147483648\n0:00:06\n",
          name + ": line 2: '2147483648' holds a number larger than 2147483647\n", 2},
         {"CR LF lines", "3661\r\n59\r\n", {}, "1:01:01\r\n0:00:59\r\n", "", 0},
         {"a last line without LF", "5\n6", {}, "0:00:05\n0:00:06", "", 0},
-        {"a CR alone is no line end", "5\r6\n", {"--invalid=warn"}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
-        {"empty lines", "5\n\n6\n", {"--invalid=warn"}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
+        {"a CR alone is no line end", "5\r6\n", {.invalid = on_invalid::warn}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
+        {"empty lines", "5\n\n6\n", {.invalid = on_invalid::warn}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
         {"no input", "", {}, "", "", 0},
         // Blanks around a whole line's conversion are written back as they came.
         {"blanks around a whole line", "   1067\n\t5 \r\n", {}, "   0:17:47\n\t0:00:05 \r\n", "", 0},
-        {"blanks within a whole line", " 1 2 \n  \n", {"--invalid=warn"}, " 1 2 \n  \n",
+        {"blanks within a whole line", " 1 2 \n  \n", {.invalid = on_invalid::warn}, " 1 2 \n  \n",
          not_one("1", "'1 2'") + not_one("2", "''"), 0},
         // Fields separated by runs of blanks, the blanks kept.
-        {"a field", "a 3661 b\n  x\t 59  \n", {"--field=2"}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
-        {"the first field", " 5 x\n", {"--field=1"}, " 0:00:05 x\n", "", 0},
-        {"a tab alone between fields", "a\t3661\n", {"--field=2"}, "a\t1:01:01\n", "", 0},
-        {"the last field, CR LF", "a 5\r\n", {"--field=2"}, "a 0:00:05\r\n", "", 0},
-        {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {"--field=3"}, "a b\n\n  \na b \r\nc d 0:00:07\n",
+        {"a field", "a 3661 b\n  x\t 59  \n", {.field = 2}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
+        {"the first field", " 5 x\n", {.field = 1}, " 0:00:05 x\n", "", 0},
+        {"a tab alone between fields", "a\t3661\n", {.field = 2}, "a\t1:01:01\n", "", 0},
+        {"the last field, CR LF", "a 5\r\n", {.field = 2}, "a 0:00:05\r\n", "", 0},
+        {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {.field = 3}, "a b\n\n  \na b \r\nc d 0:00:07\n",
          "", 0},
-        {"a NUL in another field", std::string("a\0b 5\n", 6), {"--field=2"}, std::string("a\0b 0:00:05\n", 12), "", 0},
+        {"a NUL in another field", std::string("a\0b 5\n", 6), {.field = 2}, std::string("a\0b 0:00:05\n", 12), "", 0},
         // The same rules on a line taken as it comes.
-        {"tabs before a later field", past_buffer + "\t5\t6\n", {"--field=3"}, past_buffer + "\t5\t0:00:06\n", "",
+        {"tabs before a later field", past_buffer + "\t5\t6\n", {.field = 3}, past_buffer + "\t5\t0:00:06\n", "",
          0},
-        {"a VT is no blank", past_buffer + "\v 5\n", {"--field=2"}, past_buffer + "\v 0:00:05\n", "", 0},
-        {"a VT begins a field", past_buffer + " \v5\n", {"--field=2", "--invalid=fail"}, past_buffer + " \v5\n",
+        {"a VT is no blank", past_buffer + "\v 5\n", {.field = 2}, past_buffer + "\v 0:00:05\n", "", 0},
+        {"a VT begins a field", past_buffer + " \v5\n", {.field = 2, .invalid = on_invalid::fail}, past_buffer + " \v5\n",
          not_one("1, field 2", "'\\x0b5'"), 2},
-        {"an LF ends the line before the field", past_buffer + "\n 5\n", {"--field=2"}, past_buffer + "\n 5\n", "", 0},
-        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {"--field=2", "--invalid=fail"},
+        {"an LF ends the line before the field", past_buffer + "\n 5\n", {.field = 2}, past_buffer + "\n 5\n", "", 0},
+        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {.field = 2, .invalid = on_invalid::fail},
          past_buffer + std::string(" 5\0x\n", 5), not_one("1, field 2", "'5\\x00x'"), 2},
         // Or by each delimiter.
-        {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {"--field=3", "--delimiter=\t"},
+        {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {.field = 3, .delimiter = '\t'},
          "h\t12\t1:01:01\nh\t\t0:00:59\n", "", 0},
-        {"a field between delimiters", "a,5,b\n,6,\r\n", {"--field=2", "--delimiter=,"}, "a,0:00:05,b\n,0:00:06,\r\n",
+        {"a field between delimiters", "a,5,b\n,6,\r\n", {.field = 2, .delimiter = ','}, "a,0:00:05,b\n,0:00:06,\r\n",
          "", 0},
-        {"blanks are bytes of a field", "a, 5\n", {"--field=2", "--delimiter=,", "--invalid=fail"}, "a, 5\n",
+        {"blanks are bytes of a field", "a, 5\n", {.field = 2, .delimiter = ',', .invalid = on_invalid::fail}, "a, 5\n",
          name + ": line 1, field 2: ' 5' is not a count of seconds or H:M:S\n", 2},
-        {"an empty field", "a,,5\n", {"--field=2", "--delimiter=,"}, "",
+        {"an empty field", "a,,5\n", {.field = 2, .delimiter = ','}, "",
          name + ": line 1, field 2: '' is not a count of seconds or H:M:S\n", 2},
-        {"too few delimiters", "a,5\n", {"--field=3", "--delimiter=,"}, "a,5\n", "", 0},
-        {"a CR delimiter before the LF", "a\r\n", {"--field=2", "--delimiter=\r"}, "",
+        {"too few delimiters", "a,5\n", {.field = 3, .delimiter = ','}, "a,5\n", "", 0},
+        {"a CR delimiter before the LF", "a\r\n", {.field = 2, .delimiter = '\r'}, "",
          not_one("1, field 2", "''"), 2},
         // Headers.
-        {"a header", "secs\n5\n", {"--header"}, "secs\n0:00:05\n", "", 0},
-        {"two header lines", "a\nb\n5\n", {"--header=2"}, "a\nb\n0:00:05\n", "", 0},
-        {"more header than lines", "a\nb", {"--header=9"}, "a\nb", "", 0},
+        {"a header", "secs\n5\n", {.header = 1}, "secs\n0:00:05\n", "", 0},
+        {"two header lines", "a\nb\n5\n", {.header = 2}, "a\nb\n0:00:05\n", "", 0},
+        {"more header than lines", "a\nb", {.header = 9}, "a\nb", "", 0},
         // A wrong line, in each mode.
-        {"abort", "x 1\ny 2a\nz 3\n", {"--field=2"}, "x 0:00:01\n",
+        {"abort", "x 1\ny 2a\nz 3\n", {.field = 2}, "x 0:00:01\n",
          name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 2},
-        {"fail", "x 1\ny 2a\nz 3\n", {"--field=2", "--invalid=fail"}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+        {"fail", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::fail}, "x 0:00:01\ny 2a\nz 0:00:03\n",
          name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 2},
-        {"warn", "x 1\ny 2a\nz 3\n", {"--field=2", "--invalid=warn"}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+        {"warn", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::warn}, "x 0:00:01\ny 2a\nz 0:00:03\n",
          name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 0},
-        {"ignore", "x 1\ny 2a\nz 3\n", {"--field=2", "--invalid=ignore"}, "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
-        {"the last of each option", "a 1\n", {"--field=9", "--invalid=ignore", "--field=2", "--invalid=abort"},
-         "a 0:00:01\n", "", 0},
-        {"quoted in the message", "a \x1b[2J\n", {"--field=2"}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
-        {"a long field", "a " + long_digits + " b\n", {"--field=2", "--invalid=fail"}, "a " + long_digits + " b\n",
+        {"ignore", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::ignore}, "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
+        {"quoted in the message", "a \x1b[2J\n", {.field = 2}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
+        {"a long field", "a " + long_digits + " b\n", {.field = 2, .invalid = on_invalid::fail}, "a " + long_digits + " b\n",
          not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
-        {"a field too long to be one", zeros + zeros + "5\n", {"--invalid=fail"}, zeros + zeros + "5\n",
+        {"a field too long to be one", zeros + zeros + "5\n", {.invalid = on_invalid::fail}, zeros + zeros + "5\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
         // The longest field kept, its CR LF no part of it.
         {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
-        {"one byte longer", std::string(4096, '0') + "7\r\n", {"--invalid=warn"}, std::string(4096, '0') + "7\r\n",
+        {"one byte longer", std::string(4096, '0') + "7\r\n", {.invalid = on_invalid::warn}, std::string(4096, '0') + "7\r\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 0},
         // A NUL is no blank, before a field as in it.
-        {"a NUL before the field", std::string("\0" "2\n", 3), {"--field=1", "--invalid=fail"},
+        {"a NUL before the field", std::string("\0" "2\n", 3), {.field = 1, .invalid = on_invalid::fail},
          std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
-        {"a NUL between blanks", std::string("a \0 2 9\n", 8), {"--field=2"}, "", not_one("1, field 2", "'\\x00'"),
+        {"a NUL between blanks", std::string("a \0 2 9\n", 8), {.field = 2}, "", not_one("1, field 2", "'\\x00'"),
          2},
         {"a NUL before a field, on a long line", past_buffer + std::string(" \0 5\n", 5),
-         {"--field=2", "--invalid=fail"}, past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
-        {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {"--field=2"},
+         {.field = 2, .invalid = on_invalid::fail}, past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
+        {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {.field = 2},
          past_buffer + " 0:00:05\r\n", "", 0},
+        {"one byte longer, on a long line", past_buffer + " " + std::string(4096, '0') + "5\n",
+         {.field = 2, .invalid = on_invalid::warn}, past_buffer + " " + std::string(4096, '0') + "5\n",
+         not_one("1, field 2", "'" + zeros.substr(0, 64) + "'..."), 0},
         // A Ctrl+Z is data to a filter.
-        {"a Ctrl+Z line", "5\n\x1a\n7\n", {"--invalid=warn"}, "0:00:05\n\x1a\n0:00:07\n", not_one("2", "'\\x1a'"), 0},
-        {"a Ctrl+Z in a line", "a\x1a" "b", {"--invalid=warn"}, "a\x1a" "b", not_one("1", "'a\\x1ab'"), 0},
+        {"a Ctrl+Z line", "5\n\x1a\n7\n", {.invalid = on_invalid::warn}, "0:00:05\n\x1a\n0:00:07\n", not_one("2", "'\\x1a'"), 0},
+        {"a Ctrl+Z in a line", "a\x1a" "b", {.invalid = on_invalid::warn}, "a\x1a" "b", not_one("1", "'a\\x1ab'"), 0},
         // The writer: output held back for an abort while the reader's buffer
         // is refilled, and lines longer than the room the writer has left.
-        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {"--field=2"},
+        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {.field = 2},
          repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
-        {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {"--invalid=warn"},
+        {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {.invalid = on_invalid::warn},
          repeated(long_x + "\n0:00:01\n", 3) + "y\n",
          not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
              not_one("5", "'" + long_x.substr(0, 64) + "'...") + not_one("7", "'y'"),
          0},
     };
-    for (const char* faults : {"", "read=1"}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (*faults ? " (one byte a read)" : ""));
-            if (*faults && !program_has("faults"))
-                continue;
-            std::vector<std::string> args = {"--filter"};
-            args.insert(args.end(), c.args.begin(), c.args.end());
-            const run_result r =
-                run_program(c.input, {.env = *faults ? with_faults(faults) : std::vector<std::string>{}, .args = args});
-            EXPECT_TRUE(same_bytes(r.out, c.output));
-            EXPECT_EQ(r.err, c.err);
-            EXPECT_EQ(r.status, c.status);
+}
+
+// The options as the command line gives them.
+std::vector<std::string> arguments(const filter::options& o)
+{
+    std::vector<std::string> args = {"--filter"};
+    if (o.field)
+        args.push_back("--field=" + std::to_string(o.field));
+    if (o.delimiter >= 0)
+        args.push_back(std::string("--delimiter=") + static_cast<char>(o.delimiter));
+    if (o.header)
+        args.push_back("--header=" + std::to_string(o.header));
+    const char* const modes[] = {"abort", "fail", "warn", "ignore"};
+    if (o.invalid != on_invalid::abort)
+        args.push_back(std::string("--invalid=") + modes[static_cast<int>(o.invalid)]);
+    return args;
+}
+
+struct filter_run {
+    std::string out, err;
+    int status;
+};
+
+// The filter in-process, its input cut into reads of the sizes given, taken
+// in turn (empty: one read).
+filter_run run_filter(std::string_view input, const filter::options& o, std::vector<std::size_t> read_sizes = {})
+{
+    const auto m = std::make_unique<memory_streams>(input);
+    m->input_and_output.read_sizes = std::move(read_sizes);
+    const int status = console::finish(m->streams(), filter::run(o, m->streams()));
+    return {m->output(), m->errors(), status};
+}
+
+// The same bytes, messages and status as in another run.
+template <class Run>
+void expect_same(const Run& r, const Run& whole)
+{
+    EXPECT_TRUE(same_bytes(r.out, whole.out));
+    EXPECT_EQ(r.err, whole.err);
+    EXPECT_EQ(r.status, whole.status);
+}
+
+// The table in one read and in reads of one, two and three bytes, so that
+// lines are taken both in place and as they come, and every line end, field
+// and blank falls at the edge of a read.
+TEST(Filter, Table)
+{
+    for (const auto& c : filter_cases(program_invocation_short_name)) {
+        for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            SCOPED_TRACE(testing::Message() << c.what << (size ? " (reads of " + std::to_string(size) + ")" : ""));
+            expect_same(run_filter(c.input, c.options, size ? std::vector{size} : std::vector<std::size_t>{}),
+                        {c.output, c.err, c.status});
         }
+    }
+}
+
+// The same table's rows through the program, to show its options and
+// streams wired to the filter: a row of each kind of option, of a message
+// and of a line longer than the reader's buffer.
+TEST(ProcessCommandLine, Filter)
+{
+    REQUIRE_FEATURE("command-line");
+    const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
+                                               "fail", "a NUL inside a field"};
+    for (const auto& c : filter_cases(program_name())) {
+        if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
+            std::end(through_the_program))
+            continue;
+        SCOPED_TRACE(c.what);
+        run_result expected;
+        expected.out = c.output;
+        expected.err = c.err;
+        expected.status = c.status;
+        expect_same(run_program(c.input, {.args = arguments(c.options)}), expected);
     }
 }
 
@@ -150,17 +218,42 @@ TEST(ProcessCommandLine, Filter)
 // matter to a field's rule, fields about as long as the longest kept, lines
 // across the input buffer, random options; as many cases as a few seconds
 // hold, from a seed that HMSCONV_TEST_SEED gives again.
-TEST(ProcessFaults, FilterAgreesHoweverItsInputIsCut)
-{
-    REQUIRE_FEATURE("faults");
-    if (!program_has("command-line"))
-        GTEST_SKIP() << "the program under test has no filter";
-    const char* const given = std::getenv("HMSCONV_TEST_SEED");
-    const std::uint64_t seed = given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (HMSCONV_TEST_SEED=" + std::to_string(seed) + " repeats it)");
-    std::mt19937_64 random(seed);
-    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    const auto line = [&](char delimiter) {
+class random_cases {
+public:
+    random_cases()
+    {
+        const char* const given = std::getenv("HMSCONV_TEST_SEED");
+        seed_ = given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+        random_.seed(seed_);
+    }
+    std::string seed() const
+    {
+        return "seed " + std::to_string(seed_) + " (HMSCONV_TEST_SEED=" + std::to_string(seed_) + " repeats it)";
+    }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
+    std::uint64_t next() { return random_(); }
+
+    // Options and an input.
+    std::pair<filter::options, std::string> next_case()
+    {
+        filter::options o = {.field = below(4), .header = below(4) == 0 ? below(3) : 0,
+                             .invalid = static_cast<on_invalid>(below(4))};
+        const char delimiter = "\t,:"[below(3)];
+        if (below(2) == 0)
+            o.delimiter = delimiter;
+        std::string input;
+        for (std::size_t n = 1 + below(8); n > 0; --n)
+            input += line(delimiter);
+        if (below(4) == 0)
+            input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
+        if (below(4) == 0)
+            input.pop_back();  // no line end at the end
+        return {o, input};
+    }
+
+private:
+    std::string line(char delimiter)
+    {
         const std::string pieces[] = {"5", "3661", "1:02:03", "2147483648", "x", std::string(1, '\0'), "\r", " ",
                                       "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
         std::string l;
@@ -171,41 +264,65 @@ TEST(ProcessFaults, FilterAgreesHoweverItsInputIsCut)
             l += which < std::size(pieces) ? pieces[which] : std::string(4093 + below(5), '0') + "7";
         }
         return l + (below(3) == 0 ? "\r\n" : "\n");
-    };
-    const char* const modes[] = {"abort", "fail", "warn", "ignore"};
+    }
+
+    std::uint64_t seed_;
+    std::mt19937_64 random_;
+};
+
+// Has check run and compare the cases, at most most of them, for a few
+// seconds; ends at the first that fails, with its seed.
+template <class Check>
+void check_random_cases(int most, std::chrono::seconds seconds, Check check)
+{
+    random_cases random;
+    SCOPED_TRACE(random.seed());
     const auto start = std::chrono::steady_clock::now();
     int i = 0;
-    for (; i < 1000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4); ++i) {
-        std::vector<std::string> args = {"--filter", std::string("--invalid=") + modes[below(4)]};
-        const char delimiter = "\t,:"[below(3)];
-        if (const std::size_t field = below(4); field > 0)
-            args.push_back("--field=" + std::to_string(field));
-        if (below(2) == 0)
-            args.push_back(std::string("--delimiter=") + delimiter);
-        if (below(4) == 0)
-            args.push_back("--header=" + std::to_string(below(3)));
-        std::string input;
-        for (std::size_t n = 1 + below(8); n > 0; --n)
-            input += line(delimiter);
-        if (below(4) == 0)
-            input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
-        if (below(4) == 0)
-            input.pop_back();  // no line end at the end
-        SCOPED_TRACE("case " + std::to_string(i) + ": " + testing::PrintToString(args));
-        const run_result whole = run_program(input, {.in = stdin_kind::file, .args = args});
-        const std::string cuts[] = {"read=1", "cut_reads=" + std::to_string(random())};
-        for (const std::string& cut : cuts) {
-            SCOPED_TRACE(cut);
-            const run_result r = run_program(input, {.env = with_faults(cut.c_str()), .args = args});
-            EXPECT_TRUE(same_bytes(r.out, whole.out));
-            EXPECT_EQ(r.err, whole.err);
-            EXPECT_EQ(r.status, whole.status);
-        }
+    for (; i < most && std::chrono::steady_clock::now() - start < seconds; ++i) {
+        const auto [options, input] = random.next_case();
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + testing::PrintToString(arguments(options)));
+        check(random, options, input);
         if (testing::Test::HasFailure())
             break;
     }
-    std::printf("the filter agreed with itself, however its input was cut, in %d cases from seed %llu\n", i,
-                static_cast<unsigned long long>(seed));
+    std::printf("the filter agreed with itself, however its input was cut, in %d cases from %s\n", i,
+                random.seed().c_str());
+}
+
+// In-process, the input cut by the memory device: reads of one byte, and of
+// random sizes from one byte to more than the reader's buffer.
+TEST(Filter, AgreesHoweverItsInputIsCut)
+{
+    check_random_cases(5000, std::chrono::seconds(3),
+                       [](random_cases& random, const filter::options& options, const std::string& input) {
+                           const filter_run whole = run_filter(input, options);
+                           std::vector<std::size_t> sizes(1 + random.below(64));
+                           for (auto& size : sizes)
+                               size = 1 + random.below(random.below(2) ? 8 : 70000);
+                           for (const auto& cut : {std::vector<std::size_t>{1}, sizes}) {
+                               SCOPED_TRACE("reads of " + testing::PrintToString(cut));
+                               expect_same(run_filter(input, options, cut), whole);
+                           }
+                       });
+}
+
+// Through the program, its input cut by the fault library.
+TEST(ProcessFaults, FilterAgreesHoweverItsInputIsCut)
+{
+    REQUIRE_FEATURE("faults");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    check_random_cases(1000, std::chrono::seconds(4),
+                       [](random_cases& random, const filter::options& options, const std::string& input) {
+                           const std::vector<std::string> args = arguments(options);
+                           const run_result whole = run_program(input, {.in = stdin_kind::file, .args = args});
+                           const std::string cuts[] = {"read=1", "cut_reads=" + std::to_string(random.next())};
+                           for (const std::string& cut : cuts) {
+                               SCOPED_TRACE(cut);
+                               expect_same(run_program(input, {.env = with_faults(cut.c_str()), .args = args}), whole);
+                           }
+                       });
 }
 
 // On a terminal each line's result is shown as it is made; elsewhere the
