@@ -2,14 +2,19 @@
 // the messages that name what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <getopt.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "command_line.hpp"
 #include "expected_bytes.hpp"
+#include "in_process.hpp"
 #include "menu_texts.hpp"
 #include "process_runner.hpp"
 #include "test_settings.hpp"
@@ -18,14 +23,19 @@ namespace {
 
 using namespace menu_text;
 
+struct command_case {
+    std::vector<std::string> args;
+    std::string input, output, err;  // output as the program is to write it
+    int status;
+};
+
 // Conversions asked for on the command line: each result without the menu's
 // prompts and blank lines, in the order asked.
-TEST(ProcessCommandLine, ConvertsItsArguments)
+std::vector<command_case> conversion_cases()
 {
-    REQUIRE_FEATURE("command-line");
     const struct {
         std::vector<std::string> args;
-        std::string output;
+        std::string output;  // UTF-8 with LF
     } cases[] = {
         {{"3661"}, "3661秒は、\n1: 1: 1\n"},
         {{"1:02:03"}, "1: 2: 3は\n3723秒\n"},
@@ -42,89 +52,17 @@ TEST(ProcessCommandLine, ConvertsItsArguments)
         // The limit behind more zeros than the quick read takes.
         {{"--plain", "00000000002147483647"}, "596523:14:07\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        expect_run("", {.args = c.args}, c.output, 0);
-    }
+    std::vector<command_case> all;
+    for (const auto& c : cases)
+        all.push_back({c.args, "", encoded(c.output), "", 0});
+    return all;
 }
 
-// "--" alone asks for nothing: the menu. The name the program was started
-// by is no argument, even one that begins with '-', as a login shell's does.
-TEST(ProcessCommandLine, OnlyTheArgumentsAsk)
+// Options anywhere, in each form getopt_long takes, the last of each kind
+// the one that counts; and --plain with no conversion to make converts
+// standard input, as --filter does, its wrong line named as --filter names it.
+std::vector<command_case> option_form_cases(const std::string& name)
 {
-    REQUIRE_FEATURE("command-line");
-    expect_run("0\n", {.args = {"--"}}, menu, 0);
-    expect_run("", {.args = {"--plain", "5"}, .argv0 = "-hmsconv"}, "0:00:05\n", 0);
-}
-
-// The columns a line of UTF-8 takes on a terminal: two for a wide character
-// (CJK, kana, full-width forms), one for any other.
-std::size_t columns(std::string_view line)
-{
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        const unsigned char b = static_cast<unsigned char>(line[i]);
-        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? b : b & (0x7F >> length);
-        for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
-        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                          (c >= 0xFFE0 && c <= 0xFFE6);
-        width += wide ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
-
-// Each line of help and version fits an 80-column terminal, in English and
-// in Japanese alike.
-TEST(ProcessCommandLine, HelpAndVersion)
-{
-    REQUIRE_FEATURE("command-line");
-    const std::vector<std::string> english = {"LANG=C.UTF-8"}, japanese = {"LANG=ja_JP.UTF-8"};
-    const std::string version_line = "hmsconv " + project_version();
-    const struct {
-        std::vector<std::string> args, env;
-        std::string first_lines;
-        const char* holds;
-    } cases[] = {
-        {{"--help"}, english, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n  or:  hmsconv --filter [OPTION]...\n",
-         "Exit status"},
-        {{"--help"}, japanese,
-         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\nまたは: hmsconv --filter [OPTION]...\n時間の長さを、",
-         "終了ステータス"},
-        {{"--version"}, english,
-         version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
-                        "<https://opensource.org/license/mit>.\nThis is free software: you are free to change "
-                        "and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n",
-         ""},
-        {{"--version"}, japanese,
-         version_line + "\nCopyright (C) 2026 The hmsconv developers.\nライセンス MIT: "
-                        "<https://opensource.org/license/mit>\nこれはフリーソフトウェアです。"
-                        "自由に変更および再配布できます。\n法律で認められる範囲で、いかなる保証もありません。\n",
-         ""},
-        {{"--version", "--help", "5"}, english, version_line + "\n", "MIT"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args) + " " + c.env.front());
-        const run_result r = run_program("0\n", {.env = c.env, .args = c.args});
-        EXPECT_EQ(r.out.substr(0, c.first_lines.size()), c.first_lines);
-        EXPECT_NE(r.out.find(c.holds), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.back(), '\n');
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
-        for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
-            EXPECT_LE(columns(r.out.substr(at, end - at)), 79u) << r.out.substr(at, end - at);
-    }
-}
-
-// Options anywhere, in each form getopt_long takes; and --plain with no
-// conversion to make converts standard input, as --filter does.
-TEST(ProcessCommandLine, OptionForms)
-{
-    REQUIRE_FEATURE("command-line");
     const struct {
         std::vector<std::string> args;
         std::string input, output;
@@ -142,28 +80,19 @@ TEST(ProcessCommandLine, OptionForms)
         {{"--plain"}, "", ""},
         {{"--pla", "--"}, "5\r\n", "0:00:05\r\n"},
         {{"--plain", "--filter"}, "5\n", "0:00:05\n"},
+        {{"--filter", "--field=9", "--invalid=ignore", "--field=2", "--invalid=abort"}, "a 1\n", "a 0:00:01\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const run_result r = run_program(c.input, {.args = c.args});
-        EXPECT_EQ(r.out, c.output);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
-    }
-    const std::string version = run_program("", {.args = {"--vers"}}).out;
-    EXPECT_EQ(version.substr(0, version.find('\n')), "hmsconv " + project_version());
-    // A wrong line of standard input with --plain is named as --filter names it.
-    const run_result wrong = run_program("5\nx\n", {.args = {"--plain"}});
-    EXPECT_EQ(wrong.out, "0:00:05\n");
-    EXPECT_EQ(wrong.err, program_name() + ": line 2: 'x' is not a count of seconds or H:M:S\n");
-    EXPECT_EQ(wrong.status, 2);
+    std::vector<command_case> all;
+    for (const auto& c : cases)
+        all.push_back({c.args, c.input, c.output, "", 0});
+    all.push_back({{"--plain"}, "5\nx\n", "0:00:05\n", name + ": line 2: 'x' is not a count of seconds or H:M:S\n", 2});
+    return all;
 }
 
 // One line on standard error naming what is wrong; status 2, and nothing
 // converted even where other arguments were right.
-TEST(ProcessCommandLine, WrongArgumentsAreNamed)
+std::vector<command_case> wrong_argument_cases(const std::string& name)
 {
-    REQUIRE_FEATURE("command-line");
     const std::string not_one = "' is not a count of seconds or H:M:S";
     const std::string too_large = "' holds a number larger than 2147483647";
     const struct {
@@ -282,14 +211,189 @@ TEST(ProcessCommandLine, WrongArgumentsAreNamed)
         // Longer than the writer's buffer.
         {{std::string(70000, 'x')}, "'" + std::string(64, 'x') + "'..." + not_one.substr(1)},
     };
-    const std::string name = program_name();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const run_result r = run_program("0\n", {.args = c.args});
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, name + ": " + c.complaint + "; see " + name + " --help\n");
-        EXPECT_EQ(r.status, 2);
+    std::vector<command_case> all;
+    for (const auto& c : cases)
+        all.push_back({c.args, "0\n", "", name + ": " + c.complaint + "; see " + name + " --help\n", 2});
+    return all;
+}
+
+// getopt_long keeps, from one call to the next, where it is in a cluster of
+// short options: after "-x5" is refused at its x, it would go on at the 5 of
+// an argv that is gone. A program runs its command line once, but a test many
+// times; optind = 0 makes the C library start afresh.
+void forget_getopt_state()
+{
+    char name[] = "hmsconv";
+    char* argv[] = {name, nullptr};
+    ::optind = 0;
+    ::getopt(1, argv, "");
+}
+
+// The command line in-process, over memory streams.
+in_process_run run_command_line(const std::vector<std::string>& args, std::string_view input,
+                             bool afresh = true)
+{
+    if (afresh)
+        forget_getopt_state();
+    std::vector<std::string> words = {"hmsconv"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return run_in_process(input, {}, [&](const console::streams& s) {
+        return command_line::run(static_cast<int>(words.size()), argv.data(), s);
+    });
+}
+
+template <class Run>
+void expect_case(const Run& r, const command_case& c)
+{
+    EXPECT_TRUE(same_bytes(r.out, c.output));
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+// Each row in-process, the table in order and then backwards: getopt_long
+// keeps its state between calls, and no run may be swayed by the one before.
+void expect_in_process(const std::vector<command_case>& cases)
+{
+    for (const bool backwards : {false, true}) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const command_case& c = cases[backwards ? cases.size() - 1 - i : i];
+            SCOPED_TRACE(testing::PrintToString(c.args) + (backwards ? " (backwards)" : ""));
+            expect_case(run_command_line(c.args, c.input), c);
+        }
     }
+}
+
+// The rows of cases whose arguments are among those given, through the
+// program, to show the command line wired to its streams.
+void expect_through_the_program(const std::vector<command_case>& cases,
+                                const std::vector<std::vector<std::string>>& chosen)
+{
+    for (const auto& c : cases) {
+        if (std::find(chosen.begin(), chosen.end(), c.args) == chosen.end())
+            continue;
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        expect_case(run_program(c.input, {.args = c.args}), c);
+    }
+}
+
+const std::string in_process_name = program_invocation_short_name;
+
+TEST(CommandLine, ConvertsItsArguments) { expect_in_process(conversion_cases()); }
+TEST(CommandLine, OptionForms) { expect_in_process(option_form_cases(in_process_name)); }
+TEST(CommandLine, WrongArgumentsAreNamed) { expect_in_process(wrong_argument_cases(in_process_name)); }
+
+// A run of the command line is swayed by the one before it, through what
+// getopt_long keeps: command_line::run does not start it afresh. Enable
+// once it does, and forget_getopt_state can go.
+TEST(CommandLine, DISABLED_RunsAreIndependent)
+{
+    for (const auto& args : {std::vector<std::string>{"-x5"}, {"--", "--help"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const in_process_run r = run_command_line(args, "", false);
+        EXPECT_EQ(r.err.substr(r.err.find(':')), args[0] == "-x5"
+                                                       ? ": unknown option '-x5'; see " + in_process_name + " --help\n"
+                                                       : ": '--help' is not a count of seconds or H:M:S; see " +
+                                                             in_process_name + " --help\n");
+    }
+}
+
+TEST(ProcessCommandLine, ConvertsItsArguments)
+{
+    REQUIRE_FEATURE("command-line");
+    expect_through_the_program(conversion_cases(), {{"3661"}, {"1:02:03"}, {"--plain", "--", "1:75:100"}});
+}
+
+// "--" alone asks for nothing: the menu. The name the program was started
+// by is no argument, even one that begins with '-', as a login shell's does.
+TEST(ProcessCommandLine, OnlyTheArgumentsAsk)
+{
+    REQUIRE_FEATURE("command-line");
+    expect_run("0\n", {.args = {"--"}}, menu, 0);
+    expect_run("", {.args = {"--plain", "5"}, .argv0 = "-hmsconv"}, "0:00:05\n", 0);
+}
+
+// The columns a line of UTF-8 takes on a terminal: two for a wide character
+// (CJK, kana, full-width forms), one for any other.
+std::size_t columns(std::string_view line)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const unsigned char b = static_cast<unsigned char>(line[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+// Each line of help and version fits an 80-column terminal, in English and
+// in Japanese alike.
+TEST(ProcessCommandLine, HelpAndVersion)
+{
+    REQUIRE_FEATURE("command-line");
+    const std::vector<std::string> english = {"LANG=C.UTF-8"}, japanese = {"LANG=ja_JP.UTF-8"};
+    const std::string version_line = "hmsconv " + project_version();
+    const struct {
+        std::vector<std::string> args, env;
+        std::string first_lines;
+        const char* holds;
+    } cases[] = {
+        {{"--help"}, english, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n  or:  hmsconv --filter [OPTION]...\n",
+         "Exit status"},
+        {{"--help"}, japanese,
+         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\nまたは: hmsconv --filter [OPTION]...\n時間の長さを、",
+         "終了ステータス"},
+        {{"--version"}, english,
+         version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
+                        "<https://opensource.org/license/mit>.\nThis is free software: you are free to change "
+                        "and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n",
+         ""},
+        {{"--version"}, japanese,
+         version_line + "\nCopyright (C) 2026 The hmsconv developers.\nライセンス MIT: "
+                        "<https://opensource.org/license/mit>\nこれはフリーソフトウェアです。"
+                        "自由に変更および再配布できます。\n法律で認められる範囲で、いかなる保証もありません。\n",
+         ""},
+        {{"--version", "--help", "5"}, english, version_line + "\n", "MIT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args) + " " + c.env.front());
+        const run_result r = run_program("0\n", {.env = c.env, .args = c.args});
+        EXPECT_EQ(r.out.substr(0, c.first_lines.size()), c.first_lines);
+        EXPECT_NE(r.out.find(c.holds), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.back(), '\n');
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(columns(r.out.substr(at, end - at)), 79u) << r.out.substr(at, end - at);
+    }
+}
+
+TEST(ProcessCommandLine, OptionForms)
+{
+    REQUIRE_FEATURE("command-line");
+    expect_through_the_program(option_form_cases(program_name()),
+                               {{"--filter", "--fie=2", "-d", ","}, {"--plain"}, {"--pla", "--"}});
+    const std::string version = run_program("", {.args = {"--vers"}}).out;
+    EXPECT_EQ(version.substr(0, version.find('\n')), "hmsconv " + project_version());
+}
+
+TEST(ProcessCommandLine, WrongArgumentsAreNamed)
+{
+    REQUIRE_FEATURE("command-line");
+    expect_through_the_program(wrong_argument_cases(program_name()),
+                               {{"x"}, {"2147483648"}, {"--frob"}, {"--fi"}, {"--filter", "--invalid=stop"},
+                                {"--field=2"}, {"\x1b[2J"}, {std::string(70000, 'x')}});
 }
 
 // Thousands of arguments, more results than the writer's buffer holds: all

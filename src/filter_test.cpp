@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,7 @@
 
 #include "expected_bytes.hpp"
 #include "filter.hpp"
-#include "memory_streams.hpp"
+#include "in_process.hpp"
 #include "process_runner.hpp"
 #include "test_settings.hpp"
 
@@ -153,19 +152,11 @@ std::vector<std::string> arguments(const filter::options& o)
     return args;
 }
 
-struct filter_run {
-    std::string out, err;
-    int status;
-};
-
 // The filter in-process, its input cut into reads of the sizes given, taken
 // in turn (empty: one read).
-filter_run run_filter(std::string_view input, const filter::options& o, std::vector<std::size_t> read_sizes = {})
+in_process_run run_filter(std::string_view input, const filter::options& o, std::vector<std::size_t> read_sizes = {})
 {
-    const auto m = std::make_unique<memory_streams>(input);
-    m->input_and_output.read_sizes = std::move(read_sizes);
-    const int status = console::finish(m->streams(), filter::run(o, m->streams()));
-    return {m->output(), m->errors(), status};
+    return run_in_process(input, std::move(read_sizes), [&o](const console::streams& s) { return filter::run(o, s); });
 }
 
 // The same bytes, messages and status as in another run.
@@ -296,7 +287,7 @@ TEST(Filter, AgreesHoweverItsInputIsCut)
 {
     check_random_cases(5000, std::chrono::seconds(3),
                        [](random_cases& random, const filter::options& options, const std::string& input) {
-                           const filter_run whole = run_filter(input, options);
+                           const in_process_run whole = run_filter(input, options);
                            std::vector<std::size_t> sizes(1 + random.below(64));
                            for (auto& size : sizes)
                                size = 1 + random.below(random.below(2) ? 8 : 70000);
