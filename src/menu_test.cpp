@@ -303,6 +303,16 @@ TEST(ProcessTerminal, EachPromptIsShownBeforeItsAnswerIsAwaited)
     answer_each_prompt(dialogue::terminal);
 }
 
+// The menu, and mode 1 chosen: the count's prompt shown.
+void reach_the_count_prompt(dialogue& d)
+{
+    const std::string start = encoded(menu);
+    ASSERT_EQ(d.receive(start.size()), start);
+    d.send("1\n");
+    const std::string prompt = encoded(chosen + count_prompt);
+    ASSERT_EQ(d.receive(prompt.size()), prompt);
+}
+
 // The end-of-input key (^D) at a prompt, and after a number that it ends.
 TEST(ProcessTerminal, EndOfInputKey)
 {
@@ -317,11 +327,7 @@ TEST(ProcessTerminal, EndOfInputKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
         dialogue d(dialogue::terminal);
-        const std::string start = encoded(menu);
-        ASSERT_EQ(d.receive(start.size()), start);
-        d.send("1\n");
-        const std::string prompt = encoded(chosen + count_prompt);
-        ASSERT_EQ(d.receive(prompt.size()), prompt);
+        ASSERT_NO_FATAL_FAILURE(reach_the_count_prompt(d));
         d.send(c.typed);
         const std::string rest = encoded(c.after_prompt);
         EXPECT_EQ(d.receive(rest.size() + 1), rest);
@@ -344,11 +350,7 @@ TEST(ProcessTerminal, CtrlZIsAByteOfAWord)
 {
     REQUIRE_FEATURE("posix");
     dialogue d(dialogue::terminal);
-    const std::string start = encoded(menu);
-    ASSERT_EQ(d.receive(start.size()), start);
-    d.send("1\n");
-    const std::string prompt = encoded(chosen + count_prompt);
-    ASSERT_EQ(d.receive(prompt.size()), prompt);
+    ASSERT_NO_FATAL_FAILURE(reach_the_count_prompt(d));
     d.send("ab\x1a" "cd\n5\n");
     const std::string rest = encoded(count_prompt_again + "\n5秒は、\n0: 0: 5\n\n" + menu);
     EXPECT_EQ(d.receive(rest.size()), rest);
