@@ -107,9 +107,11 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   test_traits(windows 300 wine-stop program-windows resources-windows)
   test_traits(windows 300 COST 15 console-windows)
   # The release command's artifacts as their users meet them, the zip's
-  # program under Wine.
+  # program under Wine, its texts' encoding and line end as made here.
+  program_facts(windows:hmsconv)
   add_test(NAME release COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/release_test.py ${CMAKE_SOURCE_DIR}
-           ${CMAKE_BINARY_DIR}/release-test ${PROJECT_VERSION} $<TARGET_FILE:hmsconv_tests> ${WINE})
+           ${CMAKE_BINARY_DIR}/release-test ${PROJECT_VERSION} $<TARGET_FILE:hmsconv_tests> ${texts} ${line_end}
+           ${WINE})
   set_tests_properties(release PROPERTIES FIXTURES_REQUIRED "wine;test-programs" ENVIRONMENT "${wine_env}")
   test_traits(release 1200 COST 65 release)
 else()

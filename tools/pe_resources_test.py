@@ -134,8 +134,11 @@ class Resources(unittest.TestCase):
         self.assertEqual(key, "VS_VERSION_INFO")
         signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIIIII", fixed)
         self.assertEqual(signature, 0xFEEF04BD)
-        self.assertEqual((file_ms, file_ls), (0x00010001, 0x00000000))
-        self.assertEqual((product_ms, product_ls), (0x00010001, 0x00000000))
+        # The version's four numbers, two to each 32-bit word, high first.
+        major, minor, patch, build = (int(n) for n in (Resources.version.split(".") + ["0"] * 4)[:4])
+        expected = ((major << 16) | minor, (patch << 16) | build)
+        self.assertEqual((file_ms, file_ls), expected)
+        self.assertEqual((product_ms, product_ls), expected)
 
         blocks = {k: (v, c) for k, v, c in children}
         string_tables = blocks["StringFileInfo"][1]

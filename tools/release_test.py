@@ -8,7 +8,8 @@ and runs its transcripts under Wine; the source archive, its modes 644 and 755
 only, unpacked with no .git, builds with the README's command and passes its
 core tests.
 
-Usage: release_test.py SOURCE-DIR SCRATCH-DIR VERSION TESTS-BINARY WINE
+Usage: release_test.py SOURCE-DIR SCRATCH-DIR VERSION TESTS-BINARY ENCODING LINE-END WINE
+(ENCODING and LINE-END those of the Windows program's texts, as the build makes it)
 """
 import pathlib
 import re
@@ -47,7 +48,7 @@ def check_text(name, data, encoding, holds):
 
 
 def main():
-    source, scratch, version, tests, wine = sys.argv[1:6]
+    source, scratch, version, tests, encoding, line_end, wine = sys.argv[1:8]
     source, scratch = pathlib.Path(source), pathlib.Path(scratch)
     shutil.rmtree(scratch, ignore_errors=True)
     out = scratch / "release"
@@ -104,8 +105,8 @@ def main():
         fail("the zip's hmsconv.exe is not what the source archive builds")
 
     # A few of the Windows program's transcripts, from the unzipped folder.
-    run([tests, "--gtest_filter=ProcessMenu.Transcripts:ProcessMenu.LiteralBytes", "--encoding=CP932",
-         "--line-end=CRLF", "--features=", f"--version={version}", "--", wine,
+    run([tests, "--gtest_filter=ProcessMenu.Transcripts:ProcessMenu.LiteralBytes", f"--encoding={encoding}",
+         f"--line-end={line_end}", "--features=", f"--version={version}", "--", wine,
          str(scratch / "unzipped" / "hmsconv.exe")], scratch)
     print(f"released and checked: {', '.join(listing)}")
     shutil.rmtree(scratch, ignore_errors=True)

@@ -1,4 +1,9 @@
-#include "test_support.hpp"
+#include "process_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include "expected_bytes.hpp"
+#include "test_settings.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -200,87 +204,11 @@ int open_terminal(int& slave)
 
 }  // namespace
 
-std::vector<std::string>& program_command()
+// Faults of the descriptors, brought about by a preloaded library.
+std::vector<std::string> with_faults(const char* faults)
 {
-    static std::vector<std::string> command;
-    return command;
-}
-
-bool program_is_windows()
-{
-    const auto& c = program_command();
-    return !c.empty() && c.back().ends_with(".exe");
-}
-
-std::string& text_encoding()
-{
-    static std::string name = "CP932";
-    return name;
-}
-
-bool& crlf_line_ends()
-{
-    static bool crlf = true;
-    return crlf;
-}
-
-std::vector<std::string>& program_features()
-{
-    static std::vector<std::string> features;
-    return features;
-}
-
-bool program_has(std::string_view feature)
-{
-    const auto& f = program_features();
-    return std::find(f.begin(), f.end(), feature) != f.end();
-}
-
-std::string& project_version()
-{
-    static std::string version;
-    return version;
-}
-
-std::string encoded(std::string_view utf8)
-{
-    iconv_t cd = ::iconv_open(text_encoding().c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        fail("iconv_open");
-    std::string in(utf8), encoded(in.size() * 2 + 1, '\0');
-    char* from = in.data();
-    char* to = encoded.data();
-    std::size_t from_left = in.size(), to_left = encoded.size();
-    if (::iconv(cd, &from, &from_left, &to, &to_left) == static_cast<std::size_t>(-1))
-        fail("iconv");
-    ::iconv_close(cd);
-    encoded.resize(encoded.size() - to_left);
-
-    if (!crlf_line_ends())
-        return encoded;
-    std::string crlf;
-    for (char c : encoded) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
-}
-
-testing::AssertionResult same_bytes(const std::string& got, const std::string& expected)
-{
-    if (got == expected)
-        return testing::AssertionSuccess();
-    const std::size_t at = static_cast<std::size_t>(
-        std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), expected.size())),
-                      expected.begin())
-            .first -
-        got.begin());
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return testing::AssertionFailure()
-           << got.size() << " bytes where " << expected.size() << " were expected, first differing at " << at
-           << "\n  got:      " << testing::PrintToString(got.substr(from, 80))
-           << "\n  expected: " << testing::PrintToString(expected.substr(from, 80));
+    const char* shim = std::getenv("HMSCONV_FAULT_SHIM");
+    return {std::string("LD_PRELOAD=") + (shim ? shim : ""), std::string("HMSCONV_FAULTS=") + faults};
 }
 
 run_result run_program(std::string_view input, const run_options& options)
@@ -469,4 +397,12 @@ int dialogue::wait()
     const int status = wait_for(pid_, timed_out);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void expect_run(std::string_view input, const run_options& options, const std::string& output, int status)
+{
+    const run_result r = run_program(input, options);
+    EXPECT_TRUE(same_bytes(r.out, encoded(output)));
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.err, "");
 }
