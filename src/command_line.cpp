@@ -284,10 +284,13 @@ int run(int argc, char** argv, const console::streams& s)
             ++i;
             continue;
         }
-        ::optind = i;
-        const int got = ::getopt_long(argc, argv, short_options, long_options, nullptr);
+        // Each option from the start of its own argument: optind 0 makes
+        // getopt_long forget where it was in a cluster of short options of
+        // an argv it was given before.
+        ::optind = 0;
+        const int got = ::getopt_long(argc - i + 1, argv + i - 1, short_options, long_options, nullptr);
         const int at = i;
-        i = ::optind;
+        i += ::optind - 1;
         if (got == -1) {  // "--"
             ended = true;
             continue;

@@ -217,24 +217,9 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
     return all;
 }
 
-// getopt_long keeps, from one call to the next, where it is in a cluster of
-// short options: after "-x5" is refused at its x, it would go on at the 5 of
-// an argv that is gone. A program runs its command line once, but a test many
-// times; optind = 0 makes the C library start afresh.
-void forget_getopt_state()
-{
-    char name[] = "hmsconv";
-    char* argv[] = {name, nullptr};
-    ::optind = 0;
-    ::getopt(1, argv, "");
-}
-
 // The command line in-process, over memory streams.
-in_process_run run_command_line(const std::vector<std::string>& args, std::string_view input,
-                             bool afresh = true)
+in_process_run run_command_line(const std::vector<std::string>& args, std::string_view input)
 {
-    if (afresh)
-        forget_getopt_state();
     std::vector<std::string> words = {"hmsconv"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -286,14 +271,14 @@ TEST(CommandLine, ConvertsItsArguments) { expect_in_process(conversion_cases());
 TEST(CommandLine, OptionForms) { expect_in_process(option_form_cases(in_process_name)); }
 TEST(CommandLine, WrongArgumentsAreNamed) { expect_in_process(wrong_argument_cases(in_process_name)); }
 
-// A run of the command line is swayed by the one before it, through what
-// getopt_long keeps: command_line::run does not start it afresh. Enable
-// once it does, and forget_getopt_state can go.
-TEST(CommandLine, DISABLED_RunsAreIndependent)
+// getopt_long keeps, from one call to the next, where it is in a cluster of
+// short options: after "-x5" is refused at its x, it would go on at the 5 of
+// an argv that is gone. No run may be swayed by the one before it.
+TEST(CommandLine, RunsAreIndependent)
 {
     for (const auto& args : {std::vector<std::string>{"-x5"}, {"--", "--help"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
-        const in_process_run r = run_command_line(args, "", false);
+        const in_process_run r = run_command_line(args, "");
         EXPECT_EQ(r.err.substr(r.err.find(':')), args[0] == "-x5"
                                                        ? ": unknown option '-x5'; see " + in_process_name + " --help\n"
                                                        : ": '--help' is not a count of seconds or H:M:S; see " +
