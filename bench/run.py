@@ -213,20 +213,31 @@ def filter_benchmark(program, n, rounds, work):
     small_n = min(n, 100_000)
     with open(small, "wb") as f:
         subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(small_n)], stdout=f, check=True)
+    # The same durations as M:S with milliseconds, a track's or a clip's
+    # length, which the careful way reads after the fast one fails.
+    fractions = os.path.join(work, "table-fractions")
+    rng = random.Random(2)
+    with open(table, "rb") as f, open(fractions, "wb") as out:
+        for line in f:
+            host, count, seconds = line.rstrip(b"\n").split(b"\t")
+            s = int(seconds)
+            out.write(b"%s\t%s\t%d:%02d.%03d\n" % (host, count, s // 60, s % 60, rng.randint(0, 999)))
     tab = "\t"
     ours = [program, "--filter", "--field=3", f"--delimiter={tab}"]
     contenders = {
         "hmsconv --filter --field=3": ours,
+        "hmsconv --filter --field=3, M:S.fraction": ours,
         "numfmt --field=3 --to=si": ["numfmt", "--field=3", f"-d{tab}", "--to=si"],
         "mawk, H:MM:SS": ["mawk", MAWK_HMS],
     }
+    inputs = {name: fractions if "fraction" in name else table for name in contenders}
     for name, argv in list(contenders.items()):
         if not shutil.which(argv[0]):
             print(f"({argv[0]} is not installed: left out)", file=sys.stderr)
             del contenders[name]
     outputs = {}
     for name, argv in contenders.items():
-        with open(table, "rb") as f:
+        with open(inputs[name], "rb") as f:
             outputs[name] = subprocess.run(argv, stdin=f, stdout=subprocess.PIPE, check=True).stdout
     if "mawk, H:MM:SS" in outputs and outputs["mawk, H:MM:SS"] != outputs["hmsconv --filter --field=3"]:
         sys.exit("mawk wrote other bytes than hmsconv --filter")
@@ -234,7 +245,7 @@ def filter_benchmark(program, n, rounds, work):
     times = {name: [] for name in contenders}
     for _ in range(rounds):
         for name, argv in contenders.items():
-            times[name].append(timed(argv, table))
+            times[name].append(timed(argv, inputs[name]))
     median = {name: statistics.median(t) for name, t in times.items()}
     filtered = median["hmsconv --filter --field=3"]
     print(f"\n{n:,} lines of three tab-separated fields, {os.path.getsize(table) / 1e6:.1f} MB; "
@@ -246,6 +257,11 @@ def filter_benchmark(program, n, rounds, work):
     per_line = instructions(ours, small) / small_n
     print(f"\n| instructions per line of the filter (callgrind, {small_n:,} lines) | {per_line:,.0f} |")
     print("|---|---|")
+    small_fractions = os.path.join(work, "table-small-fractions")
+    with open(fractions, "rb") as f, open(small_fractions, "wb") as out:
+        out.writelines(line for _, line in zip(range(small_n), f))
+    per_line = instructions(ours, small_fractions) / small_n
+    print(f"| the same, M:S.fraction | {per_line:,.0f} |")
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <getopt.h>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -23,7 +24,7 @@ namespace {
 // Each text for people is English here and goes through messages::translated
 // at the moment it is shown.
 constexpr const char* usage = messages::english(
-    "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n"
+    "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"
     "  or:  hmsconv --filter [OPTION]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
@@ -31,12 +32,24 @@ constexpr const char* usage = messages::english(
     "  1  seconds to hours:minutes:seconds\n"
     "  2  hours, minutes and seconds, entered one by one, to seconds\n"
     "  0  quit\n"
-    "Each SECONDS argument is written as H:M:S, and each H:M:S argument as seconds,\n"
-    "in turn. Every number is decimal digits alone, from 0 to 2147483647.\n"
+    "Each DURATION argument is converted in turn: a count of seconds is written as\n"
+    "H:MM:SS, any other form as its total in seconds. A DURATION is one of\n"
+    "  3723                   seconds\n"
+    "  3:45                   M:S, minutes and seconds\n"
+    "  1:02:03                H:M:S\n"
+    "  2-03:04:05             D-H:M:S, as ps writes elapsed times\n"
+    "  P2DT3H4M5S  PT1M       ISO 8601, days, hours, minutes and seconds, any left\n"
+    "                           out, in either case (years and months are refused:\n"
+    "                           they have no fixed length)\n"
+    "and its last number may have a fraction of up to 9 digits (3723.25,\n"
+    "1:02:03.250, PT0.5S), kept exactly: a result has as many decimals as its\n"
+    "input. Every number is decimal digits alone, from 0 to 2147483647.\n"
     "\n"
-    "      --plain         write each result alone on its line: SECONDS as H:MM:SS,\n"
-    "                        H:M:S as its total in seconds; with no SECONDS or\n"
-    "                        H:M:S, convert standard input as --filter does\n"
+    "      --plain         write each result alone on its line; with no DURATION,\n"
+    "                        convert standard input as --filter does\n"
+    "      --to=FORM       write each result as FORM: seconds; hms (H:MM:SS);\n"
+    "                        dhms (D-HH:MM:SS, the days only where there are\n"
+    "                        any); iso (P1DT2H3M4S, PT0S for zero)\n"
     "      --filter        convert each line of standard input as --plain does\n"
     "      --field=N       with --filter, convert the Nth field of each line alone\n"
     "                        and write the rest of the line as it came\n"
@@ -55,6 +68,9 @@ constexpr const char* usage = messages::english(
     "\n"
     "Examples:\n"
     "  hmsconv --plain 3661 1:02:03       writes 1:01:01 and 3723\n"
+    "  hmsconv --plain 3:45 PT1H2M3.5S    writes 225 and 3723.5\n"
+    "  hmsconv --plain --to=iso 90061     writes P1DT1H1M1S\n"
+    "  ps -eo pid,etime | hmsconv --filter --field=2 --header --to=seconds\n"
     "  ps -o etimes= -p 1 | hmsconv --plain\n"
     "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
     "\n"
@@ -72,9 +88,8 @@ constexpr const char* licence = messages::english(
 // What one argument is: an option, a conversion (a count or H:M:S), or
 // wrong and why. An option's kind is what getopt_long returns for it.
 enum class kind {
-    help = 256, version, plain, filter, field, delimiter, header, invalid,
-    conversion, unknown_option, ambiguous_option, needs_value, takes_no_value, wrong_value, not_a_conversion,
-    too_large
+    help = 256, version, plain, to, filter, field, delimiter, header, invalid,
+    conversion, unknown_option, ambiguous_option, needs_value, takes_no_value, wrong_value
 };
 
 // The options as getopt_long takes them: --NAME=VALUE or --NAME VALUE, any
@@ -83,6 +98,7 @@ constexpr ::option long_options[] = {
     {"help", no_argument, nullptr, static_cast<int>(kind::help)},
     {"version", no_argument, nullptr, static_cast<int>(kind::version)},
     {"plain", no_argument, nullptr, static_cast<int>(kind::plain)},
+    {"to", required_argument, nullptr, static_cast<int>(kind::to)},
     {"filter", no_argument, nullptr, static_cast<int>(kind::filter)},
     {"field", required_argument, nullptr, static_cast<int>(kind::field)},
     {"delimiter", required_argument, nullptr, static_cast<int>(kind::delimiter)},
@@ -111,12 +127,31 @@ bool count(std::string_view digits, std::uint64_t& value)
     return !digits.empty() && r.size == digits.size();
 }
 
+// The value that name names among choices, put in value; false where it
+// names none.
+template <typename T>
+bool named(std::string_view name, std::initializer_list<std::pair<const char*, T>> choices, T& value)
+{
+    for (const auto& [n, v] : choices) {
+        if (name == n) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Puts the value of an option in o; false where the value is wrong. value is
 // null for --header alone and for the options that take none.
 bool take_value(kind k, const char* value, filter::options& o)
 {
+    using conversion_text::form;
+    using filter::on_invalid;
     const std::string_view v = value ? value : "";
     switch (k) {
+    case kind::to:
+        return named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"iso", form::iso}},
+                     o.to);
     case kind::field:
         return count(v, o.field) && o.field > 0;
     case kind::delimiter:
@@ -126,15 +161,9 @@ bool take_value(kind k, const char* value, filter::options& o)
         o.header = 1;
         return !value || count(v, o.header);
     case kind::invalid:
-        using filter::on_invalid;
-        for (const auto& [name, mode] : {std::pair{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
-                                         {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}}) {
-            if (v == name) {
-                o.invalid = mode;
-                return true;
-            }
-        }
-        return false;
+        return named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail}, {"warn", on_invalid::warn},
+                         {"ignore", on_invalid::ignore}},
+                     o.invalid);
     default:
         return true;
     }
@@ -179,16 +208,6 @@ kind refused(std::string_view arg)
     return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
-// What an argument that is no option is: a conversion, or why it is none.
-kind operand_kind(const conversion_text::conversion& c)
-{
-    using conversion_text::kind;
-    return c.what == kind::count || c.what == kind::hms ? command_line::kind::conversion
-           : c.what == kind::too_large                  ? command_line::kind::too_large
-                                                        : command_line::kind::not_a_conversion;
-}
-
-bool is_wrong(kind k) { return k > kind::conversion; }
 bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter || k == kind::header || k == kind::invalid; }
 
 // Says what is wrong with the argument and gives the status of a usage
@@ -202,12 +221,12 @@ int complain(console::writer& err, std::string_view arg, kind why, kind of = kin
         case kind::ambiguous_option: return wrong::ambiguous_option;
         case kind::needs_value: return wrong::needs_value;
         case kind::takes_no_value: return wrong::takes_no_value;
-        case kind::too_large: return wrong::too_large;
         case kind::conversion: return wrong::conversion_with_filter;
         case kind::wrong_value:
             return of == kind::field       ? wrong::wrong_field
                    : of == kind::delimiter ? wrong::wrong_delimiter
                    : of == kind::header    ? wrong::wrong_header
+                   : of == kind::to        ? wrong::wrong_form
                                            : wrong::wrong_mode;
         default: return is_filter_option(why) ? wrong::filter_option : wrong::not_a_conversion;
         }
@@ -220,16 +239,28 @@ int complain(console::writer& err, std::string_view arg, kind why, kind of = kin
 // does not begin with '-'.
 bool is_operand(const char* arg, bool options_ended) { return options_ended || arg[0] != '-' || arg[1] == '\0'; }
 
-void write_result(console::writer& out, const conversion_text::conversion& c, bool plain)
+// The result of c, given as the text given, in the form to: alone on its
+// line where plain, else as a sentence, the menu's own for the forms the
+// menu has.
+void write_result(console::writer& out, const conversion_text::conversion& c, const char* given, bool plain,
+                  conversion_text::form to)
 {
+    using conversion_text::form;
+    using conversion_text::kind;
+    const bool menus = to == form::natural;
     if (plain) {
-        conversion_text::put_plain(out, c);
+        conversion_text::put_plain(out, c, to);
         out.put('\n');
         out.shown();
-    } else if (c.what == conversion_text::kind::count) {
+    } else if (menus && c.what == kind::count) {
         conversion_console::write_hms_of(out, c.seconds);
-    } else {
+    } else if (menus && c.what == kind::hms) {
         conversion_console::write_total_of(out, c.hours, c.minutes, c.seconds);
+    } else {
+        const bool in_seconds = conversion_text::resolved(to, c.what) == form::seconds;
+        conversion_console::put_given(out, given, conversion_text::is_count(c.what));
+        conversion_text::put_plain(out, c, to);
+        conversion_console::end_result(out, in_seconds);
     }
 }
 
@@ -259,10 +290,14 @@ int run(int argc, char** argv, const console::streams& s)
     // before it, work that grows as their count squared: one walk in order
     // hands getopt_long each option alone and parses each conversion at
     // once, however many there are, kept until every argument is known
-    // right: 16 bytes each, where each argument takes 9 at least already
-    // (its pointer and its NUL).
-    const std::unique_ptr<conversion_text::conversion[]> conversions(
-        new (std::nothrow) conversion_text::conversion[static_cast<std::size_t>(argc)]);
+    // right, with the text given for a sentence: 32 bytes each, where each
+    // argument takes 9 at least already (its pointer and its NUL).
+    struct given_conversion {
+        conversion_text::conversion c;
+        const char* given;
+    };
+    const std::unique_ptr<given_conversion[]> conversions(
+        new (std::nothrow) given_conversion[static_cast<std::size_t>(argc)]);
     if (!conversions) {
         messages::memory_exhausted(s.err);
         return 2;
@@ -276,11 +311,14 @@ int run(int argc, char** argv, const console::streams& s)
     ::opterr = 0;  // its messages are getopt_long's, not the program's
     for (int i = 1; i < argc;) {
         if (is_operand(argv[i], ended)) {
-            const auto c = conversion_text::parse_argument(argv[i]);
-            if (const kind k = operand_kind(c); is_wrong(k))
-                return complain(s.err, argv[i], k);
+            given_conversion& c = conversions[converted++];
+            conversion_text::parse_argument(argv[i], c.c);
+            if (!conversion_text::is_conversion(c.c.what)) {
+                messages::usage_error(s.err, conversion_text::wrong_of(c.c.what), argv[i]);
+                return 2;
+            }
+            c.given = argv[i];
             conversion = conversion ? conversion : argv[i];
-            conversions[converted++] = c;
             ++i;
             continue;
         }
@@ -330,7 +368,7 @@ int run(int argc, char** argv, const console::streams& s)
     if (filtering || (plain && !conversion))
         return filter::run(o, s);
     for (std::size_t i = 0; i < converted; ++i)
-        write_result(s.out, conversions[i], plain);
+        write_result(s.out, conversions[i].c, conversions[i].given, plain, o.to);
     return 0;
 }
 

@@ -100,7 +100,7 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         std::string complaint;  // after "NAME: ", before "; see NAME --help"
     } cases[] = {
         {{"x"}, "'x" + not_one},
-        {{"3661", "1:2"}, "'1:2" + not_one},
+        {{"3661", "1:"}, "'1:" + not_one},
         {{"1:2:3:4"}, "'1:2:3:4" + not_one},
         {{"1::3"}, "'1::3" + not_one},
         {{"1:2:"}, "'1:2:" + not_one},
@@ -334,10 +334,10 @@ TEST(ProcessCommandLine, HelpAndVersion)
         std::string first_lines;
         const char* holds;
     } cases[] = {
-        {{"--help"}, english, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n  or:  hmsconv --filter [OPTION]...\n",
+        {{"--help"}, english, "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n  or:  hmsconv --filter [OPTION]...\n",
          "Exit status"},
         {{"--help"}, japanese,
-         "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\nまたは: hmsconv --filter [OPTION]...\n時間の長さを、",
+         "使用法: hmsconv [--plain] [--to=FORM] [DURATION]...\nまたは: hmsconv --filter [OPTION]...\n時間の長さを、",
          "終了ステータス"},
         {{"--version"}, english,
          version_line + "\nCopyright (C) 2026 The hmsconv developers.\nLicense MIT: "
@@ -402,10 +402,10 @@ TEST(ProcessCommandLine, ManyArgumentsAllOrNone)
     for (const std::size_t at : {std::size_t{0}, std::size_t{3000}, args.size()}) {
         SCOPED_TRACE(at);
         std::vector<std::string> wrong = args;
-        wrong.insert(wrong.begin() + static_cast<std::ptrdiff_t>(at), "9:9");
+        wrong.insert(wrong.begin() + static_cast<std::ptrdiff_t>(at), "9::9");
         const run_result r = run_program("", {.args = wrong});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, program_name() + ": '9:9' is not a count of seconds or H:M:S; see " + program_name() + " --help\n");
+        EXPECT_EQ(r.err, program_name() + ": '9::9' is not a count of seconds or H:M:S; see " + program_name() + " --help\n");
         EXPECT_EQ(r.status, 2);
     }
 }

@@ -36,6 +36,9 @@ constexpr text over_limit{"\n2147483647が最大値です\n\n", line_end};
 // Results of conversions asked for on the command line.
 constexpr text hms_line{"%d秒は、\n%d:%2d:%2d\n", line_end};
 constexpr text seconds_line{"%d:%2d:%2dは\n%d秒\n", line_end};
+constexpr text given_in_seconds{"秒は、\n", line_end};
+constexpr text given{"は\n", line_end};
+constexpr text result_in_seconds{"秒\n", line_end};
 constexpr text end_text{"エラーが発生したため終了します\n", line_end};
 constexpr text two_line_feeds{"\n\n", line_end};
 constexpr text line_feed{"\n", line_end};
@@ -185,6 +188,23 @@ void write_total_of(writer& out, std::int32_t h, std::int32_t m, std::int32_t s)
     seconds = s;
     print<seconds_line>(out, hours, minutes, seconds, total_of_values());
     reset_values();
+}
+
+void put_given(writer& out, std::string_view text, bool in_seconds)
+{
+    out.put(text);
+    if (in_seconds)
+        out.put<given_in_seconds>();
+    else
+        out.put<given>();
+}
+
+void end_result(writer& out, bool in_seconds)
+{
+    if (in_seconds)
+        print<result_in_seconds>(out);
+    else
+        print<line_feed>(out);
 }
 
 }  // namespace conversion_console

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "streams.hpp"
 
@@ -17,5 +18,11 @@ int run_menu(const console::streams& s);
 // Every value is in 0..duration::largest.
 void write_hms_of(console::writer& out, std::int32_t count);
 void write_total_of(console::writer& out, std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
+
+// The same for a conversion of any other form, or to any other form: the
+// text as it was given, then its result, put between the two by the caller,
+// each said as those two say theirs, in seconds where in_seconds says so.
+void put_given(console::writer& out, std::string_view given, bool in_seconds);
+void end_result(console::writer& out, bool in_seconds);
 
 }  // namespace conversion_console

@@ -17,8 +17,8 @@ namespace {
 using console::end_of_input;
 using conversion_text::kind;
 
-// A field longer than this is taken for no conversion: a count or H:M:S is at
-// most 32 bytes but for leading zeros. It is what memory a field is given, so
+// A field longer than this is taken for no conversion: a conversion is at
+// most 56 bytes but for leading zeros. It is what memory a field is given, so
 // that a wrong one can be written back as it came.
 constexpr std::size_t longest_field = 4096;
 
@@ -220,7 +220,7 @@ private:
             out_.put(whole);
         } else {
             out_.put_from_buffer(whole.substr(0, at));
-            conversion_text::put_plain(out_, conversion_);
+            conversion_text::put_plain(out_, conversion_, o_.to);
             out_.put_from_buffer(whole.substr(at + f.conversion));
         }
         in_.consume(whole.size());
@@ -231,13 +231,15 @@ private:
     // not, says so as the mode asks and sets result.
     bool convert(std::uint64_t line, std::string_view field, bool too_long, outcome& result)
     {
-        conversion_ = too_long ? conversion_text::conversion{kind::not_a_conversion}
-                               : conversion_text::parse_buffered(field);
-        if (conversion_.what == kind::count || conversion_.what == kind::hms)
+        if (too_long)
+            conversion_ = {kind::not_a_conversion};
+        else
+            conversion_text::parse_buffered(field, conversion_);
+        if (conversion_text::is_conversion(conversion_.what))
             return true;
         if (o_.invalid != on_invalid::ignore)
-            messages::wrong_line(err_, conversion_.what == kind::too_large ? messages::wrong::too_large : messages::wrong::not_a_conversion,
-                                 line, o_.field, field.substr(0, messages::most_shown + 1), too_long);
+            messages::wrong_line(err_, conversion_text::wrong_of(conversion_.what), line, o_.field,
+                                 field.substr(0, messages::most_shown + 1), too_long);
         result = o_.invalid == on_invalid::abort  ? outcome::stopped
                  : o_.invalid == on_invalid::fail ? outcome::failed
                                                   : outcome::done;
@@ -288,7 +290,7 @@ private:
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
         } else if (convert(line, f.bytes.substr(0, f.conversion), too_long, result)) {
-            conversion_text::put_plain(out_, conversion_);
+            conversion_text::put_plain(out_, conversion_, o_.to);
             out_.put(f.bytes.substr(f.conversion));
         } else {
             if (result == outcome::stopped)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "conversion_text.hpp"
 #include "streams.hpp"
 
 namespace filter {
@@ -19,6 +20,7 @@ struct options {
     int delimiter = -1;       // the byte between fields, or -1 for runs of blanks
     std::uint64_t header = 0;  // lines passed through first
     on_invalid invalid = on_invalid::abort;
+    conversion_text::form to = conversion_text::form::natural;
 };
 
 // Filters standard input to standard output; returns the exit status.

@@ -79,6 +79,13 @@ const char* words_of(wrong why)
     case wrong::too_large:
         // TRANSLATORS: an argument, a line or a field, quoted already.
         return english("%s holds a number larger than 2147483647");
+    case wrong::too_many_decimals:
+        // TRANSLATORS: an argument, a line or a field, quoted already.
+        return english("%s has a fraction of more than 9 digits");
+    case wrong::no_fixed_length:
+        // TRANSLATORS: an argument, a line or a field, quoted already;
+        // Y and M are the letters of years and months in ISO 8601.
+        return english("%s holds years or months, which have no fixed length in seconds");
     case wrong::unknown_option:
         // TRANSLATORS: the option, quoted already.
         return english("unknown option %s");
@@ -104,6 +111,10 @@ const char* words_of(wrong why)
     case wrong::wrong_mode:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the mode is abort, fail, warn or ignore");
+    case wrong::wrong_form:
+        // TRANSLATORS: the option and its value, quoted already; the forms
+        // are the option's values, not to be translated.
+        return english("%s: the form is seconds, hms, dhms or iso");
     case wrong::filter_option:
         // TRANSLATORS: the option, quoted already.
         return english("%s is an option of --filter");

@@ -31,12 +31,12 @@ constexpr const char* english(const char* text) { return text; }
 // What can be wrong, each said in one message of its own.
 enum class wrong {
     // An argument, a line or a field: its text.
-    not_a_conversion, too_large,
+    not_a_conversion, too_large, too_many_decimals, no_fixed_length,
     // An option: the option as typed; the ambiguous one, then the options it
     // may begin.
     unknown_option, ambiguous_option, needs_value, takes_no_value,
     // --NAME=VALUE.
-    wrong_field, wrong_delimiter, wrong_header, wrong_mode,
+    wrong_field, wrong_delimiter, wrong_header, wrong_mode, wrong_form,
     // An option of the filter without --filter, a conversion with it.
     filter_option, conversion_with_filter,
 };
