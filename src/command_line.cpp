@@ -228,8 +228,7 @@ void write_result(console::writer& out, const conversion_text::conversion& c, bo
 {
     if (plain) {
         conversion_text::put_plain(out, c);
-        out.put('\n');
-        out.shown();
+        messages::end_line(out);
     } else if (c.what == conversion_text::kind::count) {
         conversion_console::write_hms_of(out, c.seconds);
     } else {
@@ -316,10 +315,10 @@ int run(int argc, char** argv, const console::streams& s)
     }
 
     if (asked == kind::help)
-        s.out.write(messages::translated(usage));
+        messages::write_lines(s.out, messages::translated(usage));
     if (asked == kind::version) {
-        s.out.write(version_and_copyright);
-        s.out.write(messages::translated(licence));
+        messages::write_lines(s.out, version_and_copyright);
+        messages::write_lines(s.out, messages::translated(licence));
     }
     if (asked != kind::conversion)
         return 0;
