@@ -154,11 +154,15 @@ endfunction()
 # them how the program's texts are encoded and its lines end, and what it
 # has, so that a test that needs what it lacks skips itself and says why.
 # PROGRAM is the program as PLATFORM:name (built here or in a subbuild
-# alike); SANITIZED says the
+# alike); ONLY, a GoogleTest filter, runs only the Process tests it names;
+# SANITIZED says the
 # sanitizers run in it, which a preloaded fault library would have to precede
 # and which make its memory no measure of the program's.
 function(add_program_test name tests_binary)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PROGRAM" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PROGRAM;ONLY" "COMMAND")
+  if(NOT arg_ONLY)
+    set(arg_ONLY Process*)
+  endif()
   program_facts(${arg_PROGRAM})
   if(front STREQUAL "command-line")
     set(features command-line)
@@ -174,7 +178,7 @@ function(add_program_test name tests_binary)
     endif()
   endif()
   list(JOIN features , features)
-  add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=Process*
+  add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=${arg_ONLY}
            --encoding=${texts} --line-end=${line_end} --features=${features}
            --version=${PROJECT_VERSION} -- ${arg_COMMAND})
   if(faults)

@@ -42,7 +42,8 @@ bool is_japanese(std::string_view language) { return language.starts_with("ja");
 
 // Whether messages are Japanese: as LANGUAGE, LC_ALL, LC_MESSAGES or LANG
 // say where one is set, as gettext reads them (LANGUAGE only where the
-// locale is not C, and there its first language that has a catalogue); and
+// locale is not C, even C.UTF-8, and there its first language that has a
+// catalogue); and
 // where none is, as the user's language in Windows is.
 bool japanese_wanted()
 {
@@ -52,7 +53,7 @@ bool japanese_wanted()
             locale = variable(name);
     if (locale.empty())
         return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-    if (locale == "C" || locale == "POSIX" || locale.starts_with("C."))
+    if (locale == "C" || locale == "POSIX")
         return false;
     std::string_view languages = variable("LANGUAGE");
     if (languages.empty())

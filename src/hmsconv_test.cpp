@@ -170,8 +170,10 @@ std::vector<transcript> transcripts()
 
 std::string program_name()
 {
-    const std::string& path = program_command().front();
-    return path.substr(path.rfind('/') + 1);
+    // Under Wine the program is the .exe after wine, and names itself without ".exe".
+    const std::string& path = program_is_windows() ? program_command().back() : program_command().front();
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return program_is_windows() ? name.substr(0, name.size() - 4) : name;
 }
 
 // Runs the program and checks all that it says: standard output against the
@@ -222,8 +224,8 @@ TEST(ProcessMenu, LiteralBytes)
 TEST(ProcessMenu, LiteralBytesUtf8)
 {
     REQUIRE_PROGRAM();
-    if (text_encoding() != "UTF-8")
-        GTEST_SKIP() << "the bytes checked here are UTF-8's";
+    if (text_encoding() != "UTF-8" || crlf_line_ends())
+        GTEST_SKIP() << "the bytes checked here are UTF-8's with LF line ends";
     const run_result quit = run_program("0\n");
     // 11 kana and kanji, 終了, 3 full-width spaces, 2 arrows, 15 ASCII, 4 LF
     ASSERT_EQ(quit.out.size(), 33u + 6u + 3u * 3u + 2u * 3u + 15u + 4u);
@@ -231,6 +233,14 @@ TEST(ProcessMenu, LiteralBytesUtf8)
     EXPECT_EQ(quit.out.find('\r'), std::string::npos);
     EXPECT_NE(quit.out.find("S\xe2\x86\x92H:M:S\xe3\x80\x80" "1\n"), std::string::npos);
     EXPECT_EQ(quit.out.substr(quit.out.size() - 5), "\xe3\x80\x80" "0\n");
+}
+
+// hmsconv-cli.exe, its reader gone, ends silently with the status a POSIX
+// shell shows for a program that SIGPIPE ended.
+void expect_reader_gone(const run_result& r)
+{
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
 }
 
 // Input that cannot be read is as good as ended: no endless re-prompts.
@@ -249,7 +259,11 @@ TEST(ProcessMenu, UnreadableInputEnds)
         EXPECT_EQ(r.status, 1);
         // The program with a command line to complain of says why; the exact
         // programs say nothing that the Windows one does not.
-        if (program_has("command-line"))
+        // Wine gives its own reasons, in a line of the Windows program's.
+        if (program_has("command-line") && program_is_windows())
+            EXPECT_TRUE(r.err.starts_with(program_name() + ": cannot read standard input: ") &&
+                        r.err.ends_with("\r\n")) << r.err;
+        else if (program_has("command-line"))
             EXPECT_EQ(r.err, program_name() + ": cannot read standard input: " + c.reason + "\n");
         else
             EXPECT_EQ(r.err, "");
@@ -262,7 +276,7 @@ TEST(ProcessMenu, FailedOutputIsAnError)
 {
     REQUIRE_PROGRAM();
     const std::string endless = repeated("1\n3661\n", 100000);
-    const std::string name = program_is_windows() ? "hmsconv" : program_name();
+    const std::string name = program_is_windows() && !program_has("command-line") ? "hmsconv" : program_name();
     const struct {
         const char* name;
         run_options options;
@@ -277,6 +291,10 @@ TEST(ProcessMenu, FailedOutputIsAnError)
             SCOPED_TRACE(testing::Message() << c.name << ", input of " << input.size() << " bytes");
             const run_result r = run_program(input, c.options);
             EXPECT_FALSE(r.timed_out);
+            if (program_is_windows() && program_has("command-line") && c.options.out == stdout_kind::broken_pipe) {
+                expect_reader_gone(r);
+                continue;
+            }
             EXPECT_EQ(r.status, 2);
             // Standard error stays in text mode on Windows, where lines end in CR LF.
             const char* line_end = program_is_windows() ? "\r\n" : "\n";
@@ -299,12 +317,15 @@ TEST(ProcessMenu, FailureLineOfALongName)
     }
 }
 
-// As any Unix filter; Windows has no such signal, and there it is a failed write.
+// As any Unix filter; Windows has no such signal, and there it is a failed
+// write, but for the command line's program, which ends as a filter does.
 TEST(ProcessMenu, BrokenPipeEndsWithSigpipe)
 {
     REQUIRE_PROGRAM();
     const run_result r = run_program("0\n", {.out = stdout_kind::broken_pipe});
-    if (program_is_windows())
+    if (program_is_windows() && program_has("command-line"))
+        expect_reader_gone(r);
+    else if (program_is_windows())
         EXPECT_EQ(r.status, 2);
     else
         EXPECT_EQ(r.signal, SIGPIPE);
