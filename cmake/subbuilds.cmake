@@ -125,6 +125,9 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME console-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv.exe)
   set_tests_properties(console-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  # The console suites share one Wine prefix of their own, which each starts
+  # afresh: one at a time.
+  set_tests_properties(console-windows console-windows-cli PROPERTIES RESOURCE_LOCK wine-console)
   test_traits(windows 300 COST 15 wine-start)
   test_traits(windows 300 wine-stop program-windows resources-windows)
   test_traits(windows 300 COST 15 console-windows)
