@@ -93,7 +93,29 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
   add_program_test(program-windows hmsconv_tests PROGRAM windows:hmsconv COMMAND ${WINE} ${windows_dir}/hmsconv.exe)
   add_test(NAME resources-windows
-    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${PROJECT_VERSION})
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${PROJECT_VERSION}
+            "秒数と時:分:秒の換算")
+  # The command line's program: the menu's suites and the arguments' table as
+  # for every program (the other command-line suites write their LFs as
+  # hmsconv's, so cli_test.py holds the same behaviours in CR LF), its own
+  # table, its resources, and its console in code pages 932 and 65001.
+  add_program_test(program-windows-cli hmsconv_tests PROGRAM windows:hmsconv-cli
+                   ONLY ProcessMenu*:ProcessTerminal*:ProcessCommandLine.ConvertsItsArguments:ProcessCommandLine.OnlyTheArgumentsAsk
+                   COMMAND ${WINE} ${windows_dir}/hmsconv-cli.exe)
+  add_test(NAME cli-windows
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/cli_test.py ${WINE} ${windows_dir}/hmsconv-cli.exe ${PROJECT_VERSION})
+  add_test(NAME resources-windows-cli
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv-cli.exe ${PROJECT_VERSION}
+            "秒数と時:分:秒の換算 (コマンド ライン)")
+  add_test(NAME console-windows-cli
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv-cli.exe --cli)
+  set_tests_properties(program-windows-cli PROPERTIES FIXTURES_REQUIRED "wine;windows;test-programs"
+                       ENVIRONMENT "${wine_env}")
+  set_tests_properties(cli-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  set_tests_properties(resources-windows-cli PROPERTIES FIXTURES_REQUIRED windows)
+  set_tests_properties(console-windows-cli PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  test_traits(windows 300 program-windows-cli cli-windows resources-windows-cli)
+  test_traits(windows 300 COST 30 console-windows-cli)
   set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
   set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
   # It runs the in-process tests' binary, against the program under Wine.
@@ -103,6 +125,9 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME console-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv.exe)
   set_tests_properties(console-windows PROPERTIES FIXTURES_REQUIRED "wine;windows" ENVIRONMENT "${wine_env}")
+  # The console suites share one Wine prefix of their own, which each starts
+  # afresh: one at a time.
+  set_tests_properties(console-windows console-windows-cli PROPERTIES RESOURCE_LOCK wine-console)
   test_traits(windows 300 COST 15 wine-start)
   test_traits(windows 300 wine-stop program-windows resources-windows)
   test_traits(windows 300 COST 15 console-windows)

@@ -6,6 +6,7 @@
 #   hmsconv         UTF-8, LF, command line    the program for Linux
 #   hmsconv-cp932   CP932, CR LF, menu          the same bytes as hmsconv.exe
 #   hmsconv.exe     CP932, CR LF, menu          the Windows program
+#   hmsconv-cli.exe UTF-8, CR LF, command line  the command line on Windows
 #
 # Clang cannot write texts in code page 932: a clang build (the fuzzers) keeps
 # them UTF-8 with the program's line ends.
@@ -41,19 +42,54 @@ function(add_conversion_console encoding line_end)
   endif()
 endfunction()
 
-# add_hmsconv_program(name TEXTS encoding LINE_END CRLF|LF FRONT menu|command-line PLATFORM posix|windows)
+# The front's own texts (help, results, messages) end their lines as the
+# texts of the program it is made into: one line end a build.
+function(set_front_line_end line_end)
+  get_property(set TARGET front PROPERTY hmsconv_line_end)
+  if(set AND NOT set STREQUAL line_end)
+    message(FATAL_ERROR "the front's lines end in ${set} here, not ${line_end}: one line end a build")
+  endif()
+  if(NOT set)
+    set_property(TARGET front PROPERTY hmsconv_line_end ${line_end})
+    if(line_end STREQUAL "CRLF")
+      target_compile_definitions(front PRIVATE HMSCONV_CRLF=1)
+    else()
+      target_compile_definitions(front PRIVATE HMSCONV_CRLF=0)
+    endif()
+  endif()
+endfunction()
+
+# add_hmsconv_program(name TEXTS encoding LINE_END CRLF|LF FRONT menu|command-line PLATFORM posix|windows
+#                     [DESCRIPTION text])
 # Makes the program where this build is for its platform, and in every build
 # keeps its choices, which program_facts(PLATFORM:name) gives back to the
-# tests of it.
+# tests of it. A Windows program's version record describes it by
+# DESCRIPTION.
 function(add_hmsconv_program program)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEXTS;LINE_END;FRONT;PLATFORM" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEXTS;LINE_END;FRONT;PLATFORM;DESCRIPTION" "")
   set_property(GLOBAL PROPERTY hmsconv_program_${arg_PLATFORM}:${program} ${arg_TEXTS} ${arg_LINE_END} ${arg_FRONT})
+  if(NOT arg_PLATFORM STREQUAL platform)
+    return()
+  endif()
+  if(arg_FRONT STREQUAL "command-line")
+    set_front_line_end(${arg_LINE_END})
+  endif()
   # The fuzzers' build makes no program, only the harnesses.
-  if(NOT arg_PLATFORM STREQUAL platform OR HMSCONV_FUZZ)
+  if(HMSCONV_FUZZ)
     return()
   endif()
   add_conversion_console(${arg_TEXTS} ${arg_LINE_END})
-  if(arg_FRONT STREQUAL "command-line")
+  set(streams console)
+  if(arg_FRONT STREQUAL "command-line" AND WIN32)
+    # Its arguments and its console as characters: wmain's, and the console's
+    # own calls (see console_windows_cli.cpp).
+    add_executable(${program} src/hmsconv_cli_main.cpp src/wide_command_line.cpp)
+    target_link_libraries(${program} PRIVATE front)
+    target_link_options(${program} PRIVATE -municode)
+    add_library(console_cli STATIC src/console_windows_cli.cpp)
+    target_link_libraries(console_cli PUBLIC console_core)
+    set(streams console_cli)
+  elseif(arg_FRONT STREQUAL "command-line")
     add_executable(${program} src/hmsconv_main.cpp)
     target_link_libraries(${program} PRIVATE front)
   elseif(arg_FRONT STREQUAL "menu")
@@ -61,7 +97,10 @@ function(add_hmsconv_program program)
   else()
     message(FATAL_ERROR "a front is menu or command-line, not ${arg_FRONT}")
   endif()
-  target_link_libraries(${program} PRIVATE ${conversion_console} console)
+  target_link_libraries(${program} PRIVATE ${conversion_console} ${streams})
+  if(WIN32)
+    windows_program(${program} "${arg_DESCRIPTION}")
+  endif()
   if(NOT WIN32)
     # The build folder is laid out as an installation is, programs in bin/
     # beside share/, so that hmsconv finds its catalogues there too.
@@ -79,6 +118,21 @@ function(add_hmsconv_program program)
       COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>
       VERBATIM)
   endif()
+endfunction()
+
+# The version record and manifest of a Windows program: Japanese (0x0411),
+# run as its invoker, described by description.
+function(windows_program program description)
+  set(manifest ${CMAKE_SOURCE_DIR}/src/hmsconv.manifest)
+  set(rc ${CMAKE_BINARY_DIR}/${program}.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/src/hmsconv.rc.in ${rc} @ONLY)
+  target_sources(${program} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${manifest})
+  # Static, so that only system DLLs are needed; no link time in the image, so
+  # that two builds of one commit are the same to the bit; and, as a console
+  # program that keeps to its own files, terminal server aware.
+  target_link_options(${program} PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>
+                      -Wl,--no-insert-timestamp -Wl,--tsaware)
 endfunction()
 
 # The choices of the program PLATFORM:name, as texts, line_end and front.
@@ -100,11 +154,15 @@ endfunction()
 # them how the program's texts are encoded and its lines end, and what it
 # has, so that a test that needs what it lacks skips itself and says why.
 # PROGRAM is the program as PLATFORM:name (built here or in a subbuild
-# alike); SANITIZED says the
+# alike); ONLY, a GoogleTest filter, runs only the Process tests it names;
+# SANITIZED says the
 # sanitizers run in it, which a preloaded fault library would have to precede
 # and which make its memory no measure of the program's.
 function(add_program_test name tests_binary)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PROGRAM" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PROGRAM;ONLY" "COMMAND")
+  if(NOT arg_ONLY)
+    set(arg_ONLY Process*)
+  endif()
   program_facts(${arg_PROGRAM})
   if(front STREQUAL "command-line")
     set(features command-line)
@@ -120,7 +178,7 @@ function(add_program_test name tests_binary)
     endif()
   endif()
   list(JOIN features , features)
-  add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=Process*
+  add_test(NAME ${name} COMMAND ${tests_binary} --gtest_filter=${arg_ONLY}
            --encoding=${texts} --line-end=${line_end} --features=${features}
            --version=${PROJECT_VERSION} -- ${arg_COMMAND})
   if(faults)

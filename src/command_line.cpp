@@ -250,8 +250,7 @@ void write_result(console::writer& out, const conversion_text::conversion& c, co
     const bool menus = to == form::natural;
     if (plain) {
         conversion_text::put_plain(out, c, to);
-        out.put('\n');
-        out.shown();
+        messages::end_line(out);
     } else if (menus && c.what == kind::count) {
         conversion_console::write_hms_of(out, c.seconds);
     } else if (menus && c.what == kind::hms) {
@@ -353,10 +352,10 @@ int run(int argc, char** argv, const console::streams& s)
     }
 
     if (asked == kind::help)
-        s.out.write(messages::translated(usage));
+        messages::write_lines(s.out, messages::translated(usage));
     if (asked == kind::version) {
-        s.out.write(version_and_copyright);
-        s.out.write(messages::translated(licence));
+        messages::write_lines(s.out, version_and_copyright);
+        messages::write_lines(s.out, messages::translated(licence));
     }
     if (asked != kind::conversion)
         return 0;

@@ -13,10 +13,10 @@ namespace {
 
 class fd_device final : public device {
 public:
-    // Standard input and output in binary mode: the CRT would otherwise add a
-    // second CR to each of our CR LFs. Standard error keeps the text mode, in
-    // which its messages' LFs end their lines as CR LF.
-    explicit fd_device(int fd, bool binary = true) : fd_(fd)
+    // Binary mode: the CRT would otherwise add a second CR to each of our CR
+    // LFs. Standard error stays in text mode, where the failure line, which
+    // ends in LF on every platform, ends in CR LF as a Windows program's does.
+    fd_device(int fd, bool binary) : fd_(fd)
     {
         if (binary)
             _setmode(fd_, _O_BINARY);
@@ -72,7 +72,7 @@ const char* program_name() { return "hmsconv"; }
 
 streams standard_streams()
 {
-    static fd_device input{0}, output{1}, error{2, false};
+    static fd_device input{0, true}, output{1, true}, error{2, false};
     static writer out{output, is_console(STD_OUTPUT_HANDLE), give_up};
     static writer err{error, true, ignore_failure};
     // Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.

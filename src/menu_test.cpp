@@ -158,8 +158,8 @@ TEST(ProcessMenu, LiteralBytes)
 TEST(ProcessMenu, LiteralBytesUtf8)
 {
     REQUIRE_PROGRAM();
-    if (text_encoding() != "UTF-8")
-        GTEST_SKIP() << "the bytes checked here are UTF-8's";
+    if (text_encoding() != "UTF-8" || crlf_line_ends())
+        GTEST_SKIP() << "the bytes checked here are UTF-8's with LF line ends";
     const run_result quit = run_program("0\n");
     // 11 kana and kanji, 終了, 3 full-width spaces, 2 arrows, 15 ASCII, 4 LF
     ASSERT_EQ(quit.out.size(), 33u + 6u + 3u * 3u + 2u * 3u + 15u + 4u);
@@ -167,6 +167,14 @@ TEST(ProcessMenu, LiteralBytesUtf8)
     EXPECT_EQ(quit.out.find('\r'), std::string::npos);
     EXPECT_NE(quit.out.find("S\xe2\x86\x92H:M:S\xe3\x80\x80" "1\n"), std::string::npos);
     EXPECT_EQ(quit.out.substr(quit.out.size() - 5), "\xe3\x80\x80" "0\n");
+}
+
+// hmsconv-cli.exe, its reader gone, ends silently with the status a POSIX
+// shell shows for a program that SIGPIPE ended.
+void expect_reader_gone(const run_result& r)
+{
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
 }
 
 // Input that cannot be read is as good as ended: no endless re-prompts.
@@ -185,7 +193,11 @@ TEST(ProcessMenu, UnreadableInputEnds)
         EXPECT_EQ(r.status, 1);
         // The program with a command line to complain of says why; the exact
         // programs say nothing that the Windows one does not.
-        if (program_has("command-line"))
+        // Wine gives its own reasons, in a line of the Windows program's.
+        if (program_has("command-line") && program_is_windows())
+            EXPECT_TRUE(r.err.starts_with(program_name() + ": cannot read standard input: ") &&
+                        r.err.ends_with("\r\n")) << r.err;
+        else if (program_has("command-line"))
             EXPECT_EQ(r.err, program_name() + ": cannot read standard input: " + c.reason + "\n");
         else
             EXPECT_EQ(r.err, "");
@@ -198,7 +210,7 @@ TEST(ProcessMenu, FailedOutputIsAnError)
 {
     REQUIRE_PROGRAM();
     const std::string endless = repeated("1\n3661\n", 100000);
-    const std::string name = program_is_windows() ? "hmsconv" : program_name();
+    const std::string name = program_is_windows() && !program_has("command-line") ? "hmsconv" : program_name();
     const struct {
         const char* name;
         run_options options;
@@ -213,6 +225,10 @@ TEST(ProcessMenu, FailedOutputIsAnError)
             SCOPED_TRACE(testing::Message() << c.name << ", input of " << input.size() << " bytes");
             const run_result r = run_program(input, c.options);
             EXPECT_FALSE(r.timed_out);
+            if (program_is_windows() && program_has("command-line") && c.options.out == stdout_kind::broken_pipe) {
+                expect_reader_gone(r);
+                continue;
+            }
             EXPECT_EQ(r.status, 2);
             // Standard error stays in text mode on Windows, where lines end in CR LF.
             const char* line_end = program_is_windows() ? "\r\n" : "\n";
@@ -235,12 +251,15 @@ TEST(ProcessMenu, FailureLineOfALongName)
     }
 }
 
-// As any Unix filter; Windows has no such signal, and there it is a failed write.
+// As any Unix filter; Windows has no such signal, and there it is a failed
+// write, but for the command line's program, which ends as a filter does.
 TEST(ProcessMenu, BrokenPipeEndsWithSigpipe)
 {
     REQUIRE_PROGRAM();
     const run_result r = run_program("0\n", {.out = stdout_kind::broken_pipe});
-    if (program_is_windows())
+    if (program_is_windows() && program_has("command-line"))
+        expect_reader_gone(r);
+    else if (program_is_windows())
         EXPECT_EQ(r.status, 2);
     else
         EXPECT_EQ(r.signal, SIGPIPE);

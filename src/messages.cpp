@@ -15,6 +15,9 @@
 namespace messages {
 namespace {
 
+// Set by the program the front is made into (see add_hmsconv_program).
+constexpr std::string_view line_end = HMSCONV_CRLF ? "\r\n" : "\n";
+
 // The conversion that begins at the % at p, or none past the end, and p
 // moved past it.
 std::string_view next_conversion(const char*& p)
@@ -55,6 +58,23 @@ const char* translated(const char* english)
 }
 
 const char* reason(int error) { return catalogue::reason(error); }
+
+void write_lines(console::writer& out, std::string_view text)
+{
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = std::min(text.find('\n', at), text.size());
+        out.put(text.substr(at, end - at));
+        if (end < text.size())
+            out.put(line_end);
+    }
+    out.shown();
+}
+
+void end_line(console::writer& out)
+{
+    out.put(line_end);
+    out.shown();
+}
 
 const char* program()
 {
@@ -149,8 +169,9 @@ public:
     // still ends its line.
     void say(console::writer& err)
     {
-        line_[std::min(size_, sizeof line_ - 1)] = '\n';
-        err.write({line_, std::min(size_ + 1, sizeof line_)});
+        const std::size_t size = std::min(size_, sizeof line_ - line_end.size());
+        std::copy(line_end.begin(), line_end.end(), line_ + size);
+        err.write({line_, size + line_end.size()});
     }
 
 private:

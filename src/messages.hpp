@@ -24,6 +24,14 @@ const char* translated(const char* english);
 // What the C library says of the error (strerror), in the user's language.
 const char* reason(int error);
 
+// Writes the program's own text (help, a result), each LF in it as the line
+// end of its program's texts: CR LF for a Windows program, LF for the rest.
+void write_lines(console::writer& out, std::string_view text);
+
+// Ends a line of the program's own in that line end, as part of a print,
+// and shows the print.
+void end_line(console::writer& out);
+
 // Marks a text that is translated where it is shown, not where it is
 // written, for the catalogues' template.
 constexpr const char* english(const char* text) { return text; }

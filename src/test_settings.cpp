@@ -71,6 +71,8 @@ std::string& project_version()
 
 std::string program_name()
 {
-    const std::string& path = program_command().front();
-    return path.substr(path.rfind('/') + 1);
+    // Under Wine the program is the .exe after wine, and names itself without ".exe".
+    const std::string& path = program_is_windows() ? program_command().back() : program_command().front();
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return program_is_windows() ? name.substr(0, name.size() - 4) : name;
 }

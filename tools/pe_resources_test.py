@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Reads the headers, imports and resources back out of the built Windows program.
 
-Usage: pe_resources_test.py hmsconv.exe
+Usage: pe_resources_test.py PROGRAM.exe VERSION DESCRIPTION
 """
+import os
 import struct
 import sys
 import unittest
@@ -146,10 +147,11 @@ class Resources(unittest.TestCase):
         strings = {k: v for k, v, _ in string_tables[0][2]}
         self.assertEqual(set(strings), {"FileDescription", "FileVersion", "InternalName", "OriginalFilename",
                                         "ProductName", "ProductVersion", "LegalCopyright"})
-        self.assertEqual(strings["OriginalFilename"], "hmsconv.exe")
+        self.assertEqual(strings["OriginalFilename"], os.path.basename(Resources.exe))
+        self.assertEqual(strings["InternalName"], os.path.basename(Resources.exe)[:-len(".exe")])
         self.assertEqual(strings["FileVersion"], Resources.version)
         self.assertEqual(strings["ProductVersion"], Resources.version)
-        self.assertEqual(strings["FileDescription"], "秒数と時:分:秒の換算")
+        self.assertEqual(strings["FileDescription"], Resources.description)
         self.assertIn("MIT", strings["LegalCopyright"])
         for name, text in strings.items():
             self.assertTrue(text, name)
@@ -171,4 +173,5 @@ class Resources(unittest.TestCase):
 if __name__ == "__main__":
     Resources.exe = sys.argv.pop(1)
     Resources.version = sys.argv.pop(1)
+    Resources.description = sys.argv.pop(1)
     unittest.main()

@@ -2,9 +2,9 @@
 """The release command's artifacts, checked as their users meet them: each
 is named by one version, the project's or a snapshot of it on a commit after
 the version's, which the package gives too; the checksums verify; the Windows
-zip holds the program, a Japanese README.txt Notepad reads and the licence,
-each text with CR LF, and the program in it is what the source archive builds
-and runs its transcripts under Wine; the source archive, its modes 644 and 755
+zip holds both programs, a Japanese README.txt Notepad reads and the
+licence, each text with CR LF, and each program in it is what the source
+archive builds and runs its transcripts under Wine; the source archive, its modes 644 and 755
 only, unpacked with no .git, builds with the README's command and passes its
 core tests.
 
@@ -73,11 +73,12 @@ def main():
 
     with zipfile.ZipFile(out / f"{name}-win32.zip") as z:
         entries = z.namelist()
-        if entries != ["hmsconv.exe", "README.txt", "LICENSE.txt"]:
+        if entries != ["hmsconv.exe", "hmsconv-cli.exe", "README.txt", "LICENSE.txt"]:
             fail(f"the zip holds {entries}")
         check_text("README.txt", z.read("README.txt"), "cp932",
                    [f"hmsconv {version}", "chcp 932", "コードページ 932", "Windows Terminal", "S→H:M:S　1",
-                    "3661秒は、", "終了コード", "LICENSE.txt"])
+                    "3661秒は、", "終了コード", "LICENSE.txt", "hmsconv-cli --plain 3661", "%ERRORLEVEL%",
+                    "$LASTEXITCODE", "[Console]::OutputEncoding", "SmartScreen"])
         check_text("LICENSE.txt", z.read("LICENSE.txt"), "ascii", ["MIT License", "Permission is hereby granted"])
         z.extractall(scratch / "unzipped")
 
@@ -101,13 +102,17 @@ def main():
     run(command_after(hacking, "A distribution that builds with its build dependencies alone runs the core tests:"),
         unpacked)
     run(command_after(readme, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
-    if (unpacked / "build-windows" / "hmsconv.exe").read_bytes() != (scratch / "unzipped" / "hmsconv.exe").read_bytes():
-        fail("the zip's hmsconv.exe is not what the source archive builds")
+    for program in ("hmsconv.exe", "hmsconv-cli.exe"):
+        if (unpacked / "build-windows" / program).read_bytes() != (scratch / "unzipped" / program).read_bytes():
+            fail(f"the zip's {program} is not what the source archive builds")
 
-    # A few of the Windows program's transcripts, from the unzipped folder.
+    # A few of each Windows program's transcripts, from the unzipped folder.
     run([tests, "--gtest_filter=ProcessMenu.Transcripts:ProcessMenu.LiteralBytes", f"--encoding={encoding}",
          f"--line-end={line_end}", "--features=", f"--version={version}", "--", wine,
          str(scratch / "unzipped" / "hmsconv.exe")], scratch)
+    run([tests, "--gtest_filter=ProcessMenu.Transcripts:ProcessCommandLine.ConvertsItsArguments", "--encoding=UTF-8",
+         "--line-end=CRLF", "--features=command-line", f"--version={version}", "--", wine,
+         str(scratch / "unzipped" / "hmsconv-cli.exe")], scratch)
     print(f"released and checked: {', '.join(listing)}")
     shutil.rmtree(scratch, ignore_errors=True)
 

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """The Windows program in a console, driven as a person types at it.
 
-Usage: wine_console_test.py WINE PROGRAM.exe
+Usage: wine_console_test.py WINE PROGRAM.exe [--cli]
 
 Each dialogue starts the program under Wine in a terminal of its own (a tmux
 pane, with a Japanese locale, so that the console reads code page 932), waits
 for each prompt to stand on the screen, types the answer and, at the end,
 compares the whole screen and the exit status. A wait that is not met in
 time fails the dialogue with the screen as it stood.
+
+With --cli the program is hmsconv-cli.exe, which writes and reads characters
+whatever the console's code page: each dialogue, and those of its command
+line, runs in a console set to code page 932 and in one set to 65001, and
+each screen is the same.
 """
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -64,6 +70,31 @@ DIALOGUES = {
 }
 
 
+# hmsconv-cli.exe's own: the arguments, then the dialogue as above.
+HELP_START = ["使用法: hmsconv [--plain] [SECONDS | H:M:S]...", "または: hmsconv --filter [OPTION]..."]
+CLI_DIALOGUES = {
+    "3661 12x": ("3661 12x", [
+        (None, ["hmsconv-cli: '12x' は秒数でも H:M:S でもありません。詳しくは 'hmsconv-cli --help' を実行してください。",
+                "[status 2]"]),
+    ]),
+    "３６６１ and 3661": ("３６６１ 3661", [
+        (None, ["hmsconv-cli: '３６６１' は秒数でも H:M:S でもありません。詳しくは 'hmsconv-cli --help' を実行して"
+                "ください。", "[status 2]"]),
+    ]),
+    "--plain": ("--plain 3661 1:02:03", [(None, ["1:01:01", "3723", "[status 0]"])]),
+    "a filter typed at the console": ("--filter --field 2 -d ,", [
+        ("a,61", ["a,61", "a,0:01:01"]),
+        ("時間,3661,秒", ["時間,3661,秒", "時間,1:01:01,秒"]),
+        ("ｘ,x", ["ｘ,x", "hmsconv-cli: 3 行目、フィールド 2: 'x' は秒数でも H:M:S でもありません。"]),
+    ]),
+    "a filter ended by Ctrl+Z": ("--filter", [
+        ("59", ["59", "0:00:59"]),
+        ([CTRL_Z], ["^Z", "[status 0]"]),
+    ]),
+}
+CODE_PAGES = (932, 65001)
+
+
 class Prefix:
     """A Wine prefix and server of the suite's own. Where other programs ran
     under Wine through pipes before, the console is slow to take its first
@@ -89,7 +120,7 @@ class Console:
 
     count = 0
 
-    def __init__(self, wine, exe, prefix):
+    def __init__(self, wine, exe, prefix, args=None, code_page=None):
         # A server of its own for each dialogue: one being killed may not yet
         # have let go of its socket.
         Console.count += 1
@@ -98,8 +129,15 @@ class Console:
         # reaches the program, and shows the status once the program ends. The
         # terminal echoes nothing itself: Wine's console echoes each key once it
         # reads, and a key that came before (the menu shown, the read not yet
-        # begun, as on a loaded machine) was shown twice.
-        command = (f"stty susp undef -echo; {wine} {exe}; echo \"[status $?]\"; sleep {WAIT * 4}")
+        # begun, as on a loaded machine) was shown twice. Enter stays the CR it
+        # is: a key typed before Wine's console takes the terminal over (no
+        # prompt says when, for a filter) would else come as LF, Ctrl+J.
+        run = f"{wine} {exe}"
+        if code_page:
+            # The console set to the code page as a user sets it, cmd.exe's chcp.
+            windows_exe = "Z:" + os.path.abspath(exe).replace("/", "\\")
+            run = f"{wine} cmd /c {shlex.quote(f'chcp {code_page} >nul & {windows_exe} {args}')}"
+        command = f"stty susp undef -echo -icrnl; {run}; echo \"[status $?]\"; sleep {WAIT * 4}"
         env = [f"LANG={LOCALE}", "LC_ALL=", "LANGUAGE=", f"WINEPREFIX={prefix.path}", "WINEDEBUG=-all"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "d", "-x", "100", "-y", "60",
                   "env", *env, "sh", "-c", command)
@@ -143,6 +181,7 @@ class Console:
 
 class WineConsole(unittest.TestCase):
     wine = exe = prefix = None
+    cli = False
 
     @classmethod
     def setUpClass(cls):
@@ -158,17 +197,46 @@ class WineConsole(unittest.TestCase):
     def tearDownClass(cls):
         cls.prefix.close()
 
+    def talk(self, steps, args=None, code_page=None):
+        console = Console(self.wine, self.exe, self.prefix, args, code_page)
+        try:
+            screen = []
+            for keys, lines in steps:
+                if keys is not None:
+                    console.type(keys)
+                screen += lines
+                console.wait_for(screen)
+        finally:
+            console.close()
+
     def test_dialogues(self):
         for name, steps in DIALOGUES.items():
-            with self.subTest(name):
-                console = Console(self.wine, self.exe, self.prefix)
+            for code_page in CODE_PAGES if self.cli else (None,):
+                with self.subTest(name, code_page=code_page):
+                    self.talk(steps, "", code_page)
+
+    def test_command_lines(self):
+        if not self.cli:
+            self.skipTest("hmsconv.exe has no command line")
+        for name, (args, steps) in CLI_DIALOGUES.items():
+            for code_page in CODE_PAGES:
+                with self.subTest(name, code_page=code_page):
+                    self.talk(steps, args, code_page)
+
+    def test_help(self):
+        if not self.cli:
+            self.skipTest("hmsconv.exe has no command line")
+        for code_page in CODE_PAGES:
+            with self.subTest(code_page=code_page):
+                console = Console(self.wine, self.exe, self.prefix, "--help", code_page)
                 try:
-                    screen = []
-                    for keys, lines in steps:
-                        if keys is not None:
-                            console.type(keys)
-                        screen += lines
-                        console.wait_for(screen)
+                    deadline = time.monotonic() + WAIT
+                    while "[status 0]" not in console.screen() and time.monotonic() < deadline:
+                        time.sleep(0.05)
+                    screen = console.screen()
+                    self.assertEqual(screen[:2], HELP_START, "\n".join(screen))
+                    self.assertEqual(screen[-2:], [" 2  引数や行が誤っている場合、または標準出力に書き込めなかった場合。",
+                                                   "[status 0]"], "\n".join(screen))
                 finally:
                     console.close()
 
@@ -176,4 +244,7 @@ class WineConsole(unittest.TestCase):
 if __name__ == "__main__":
     WineConsole.wine, WineConsole.exe = sys.argv[1], sys.argv[2]
     del sys.argv[1:3]
+    if sys.argv[1:2] == ["--cli"]:
+        WineConsole.cli = True
+        del sys.argv[1]
     unittest.main()
