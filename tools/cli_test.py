@@ -64,8 +64,8 @@ class Cli(unittest.TestCase):
         self.check(["3661", "12x"], "", f"hmsconv-cli: '12x' {NOT_ONE_JA}{see_ja()}", 2, JAPANESE)
 
     def test_help_and_version(self):
-        for env, first in ((ENGLISH, "Usage: hmsconv [--plain] [SECONDS | H:M:S]...\n"),
-                           (JAPANESE, "使用法: hmsconv [--plain] [SECONDS | H:M:S]...\n")):
+        for env, first in ((ENGLISH, "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"),
+                           (JAPANESE, "使用法: hmsconv [--plain] [--to=FORM] [DURATION]...\n")):
             with self.subTest(env=env):
                 out, err, status = self.run_cli(["--help"], env)
                 self.assertTrue(out.startswith(crlf(first).encode()), out[:80])

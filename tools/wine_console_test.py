@@ -71,7 +71,7 @@ DIALOGUES = {
 
 
 # hmsconv-cli.exe's own: the arguments, then the dialogue as above.
-HELP_START = ["使用法: hmsconv [--plain] [SECONDS | H:M:S]...", "または: hmsconv --filter [OPTION]..."]
+HELP_START = ["使用法: hmsconv [--plain] [--to=FORM] [DURATION]...", "または: hmsconv --filter [OPTION]..."]
 CLI_DIALOGUES = {
     "3661 12x": ("3661 12x", [
         (None, ["hmsconv-cli: '12x' は秒数でも H:M:S でもありません。詳しくは 'hmsconv-cli --help' を実行してください。",
@@ -85,7 +85,8 @@ CLI_DIALOGUES = {
     "a filter typed at the console": ("--filter --field 2 -d ,", [
         ("a,61", ["a,61", "a,0:01:01"]),
         ("時間,3661,秒", ["時間,3661,秒", "時間,1:01:01,秒"]),
-        ("ｘ,x", ["ｘ,x", "hmsconv-cli: 3 行目、フィールド 2: 'x' は秒数でも H:M:S でもありません。"]),
+        # The default --invalid=abort ends it there.
+        ("ｘ,x", ["ｘ,x", "hmsconv-cli: 3 行目、フィールド 2: 'x' は秒数でも H:M:S でもありません。", "[status 2]"]),
     ]),
     "a filter ended by Ctrl+Z": ("--filter", [
         ("59", ["59", "0:00:59"]),
