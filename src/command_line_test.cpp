@@ -85,7 +85,7 @@ std::vector<command_case> option_form_cases(const std::string& name)
     std::vector<command_case> all;
     for (const auto& c : cases)
         all.push_back({c.args, c.input, c.output, "", 0});
-    all.push_back({{"--plain"}, "5\nx\n", "0:00:05\n", name + ": line 2: 'x' is not a count of seconds or H:M:S\n", 2});
+    all.push_back({{"--plain"}, "5\nx\n", "0:00:05\n", name + ": line 2: 'x' is not a duration\n", 2});
     return all;
 }
 
@@ -93,7 +93,7 @@ std::vector<command_case> option_form_cases(const std::string& name)
 // converted even where other arguments were right.
 std::vector<command_case> wrong_argument_cases(const std::string& name)
 {
-    const std::string not_one = "' is not a count of seconds or H:M:S";
+    const std::string not_one = "' is not a duration";
     const std::string too_large = "' holds a number larger than 2147483647";
     const struct {
         std::vector<std::string> args;
@@ -281,7 +281,7 @@ TEST(CommandLine, RunsAreIndependent)
         const in_process_run r = run_command_line(args, "");
         EXPECT_EQ(r.err.substr(r.err.find(':')), args[0] == "-x5"
                                                        ? ": unknown option '-x5'; see " + in_process_name + " --help\n"
-                                                       : ": '--help' is not a count of seconds or H:M:S; see " +
+                                                       : ": '--help' is not a duration; see " +
                                                              in_process_name + " --help\n");
     }
 }
@@ -405,7 +405,7 @@ TEST(ProcessCommandLine, ManyArgumentsAllOrNone)
         wrong.insert(wrong.begin() + static_cast<std::ptrdiff_t>(at), "9::9");
         const run_result r = run_program("", {.args = wrong});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, program_name() + ": '9::9' is not a count of seconds or H:M:S; see " + program_name() + " --help\n");
+        EXPECT_EQ(r.err, program_name() + ": '9::9' is not a duration; see " + program_name() + " --help\n");
         EXPECT_EQ(r.status, 2);
     }
 }
@@ -426,14 +426,14 @@ TEST(ProcessCommandLine, MessagesNameTheProgramRun)
     program_command().front() = saved;
     ::unlink(link.c_str());
     ::rmdir(dir);
-    EXPECT_EQ(wrong.err, "renamed: 'x' is not a count of seconds or H:M:S; see renamed --help\n");
+    EXPECT_EQ(wrong.err, "renamed: 'x' is not a duration; see renamed --help\n");
     EXPECT_EQ(full.err, "renamed: cannot write standard output: No space left on device\n");
     EXPECT_EQ(full.status, 2);
 
     for (const std::string name : {"", "/usr/bin/"}) {
         SCOPED_TRACE("argv[0] " + testing::PrintToString(name));
         EXPECT_EQ(run_program("", {.args = {"x"}, .argv0 = name}).err,
-                  "hmsconv: 'x' is not a count of seconds or H:M:S; see hmsconv --help\n");
+                  "hmsconv: 'x' is not a duration; see hmsconv --help\n");
     }
     // The longest message there is: a name of controls beyond the longest
     // a file has, twice, and an argument of controls beyond what is shown of
@@ -444,7 +444,7 @@ TEST(ProcessCommandLine, MessagesNameTheProgramRun)
     for (int i = 0; i < 64; ++i)
         shown_argument += "\\x01";
     EXPECT_EQ(run_program("", {.args = {std::string(100, '\x01')}, .argv0 = std::string(600, '\x01')}).err,
-              shown_name + ": '" + shown_argument + "'... is not a count of seconds or H:M:S; see " + shown_name +
+              shown_name + ": '" + shown_argument + "'... is not a duration; see " + shown_name +
                   " --help\n");
     // No argv at all asks for nothing: the menu.
     const run_result none = run_program("0\n", {.out = stdout_kind::full, .no_argv = true});
@@ -473,9 +473,9 @@ TEST(ProcessCommandLine, MessagesShowTheProgramsNameSafely)
     for (const auto& n : names) {
         SCOPED_TRACE(testing::PrintToString(n.argv0.substr(0, 20)) + " of " + std::to_string(n.argv0.size()));
         EXPECT_EQ(run_program("", {.args = {"12x"}, .argv0 = n.argv0}).err,
-                  n.shown + ": '12x' is not a count of seconds or H:M:S; see " + n.shown + " --help\n");
+                  n.shown + ": '12x' is not a duration; see " + n.shown + " --help\n");
         EXPECT_EQ(run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}, .argv0 = n.argv0}).err,
-                  n.shown + ": '12x' は秒数でも H:M:S でもありません。詳しくは '" + n.shown + " --help' を実行してください。\n");
+                  n.shown + ": '12x' は時間の長さではありません。詳しくは '" + n.shown + " --help' を実行してください。\n");
         EXPECT_EQ(run_program("", {.out = stdout_kind::full, .args = {"5"}, .argv0 = n.argv0}).err,
                   n.shown + ": cannot write standard output: No space left on device\n");
     }
@@ -507,7 +507,7 @@ TEST(ProcessCommandLine, DamagedCatalogueGivesEnglish)
     const run_result help = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"--help"}});
     program_command().front() = program;
     std::filesystem::remove_all(top);
-    EXPECT_EQ(wrong.err, "hmsconv: '12x' is not a count of seconds or H:M:S; see hmsconv --help\n");
+    EXPECT_EQ(wrong.err, "hmsconv: '12x' is not a duration; see hmsconv --help\n");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(help.out.starts_with("Usage: hmsconv")) << help.out;
 }
@@ -524,8 +524,8 @@ TEST(ProcessCommandLine, MessagesInTheUsersLanguage)
         run_options options;
         std::string english, japanese;
     } messages[] = {
-        {{"x"}, {}, "'x' is not a count of seconds or H:M:S; see " + name + " --help\n",
-         "'x' は秒数でも H:M:S でもありません。" + see},
+        {{"x"}, {}, "'x' is not a duration; see " + name + " --help\n",
+         "'x' は時間の長さではありません。" + see},
         {{"2147483648"}, {}, "'2147483648' holds a number larger than 2147483647; see " + name + " --help\n",
          "'2147483648' には 2147483647 より大きな数が含まれています。" + see},
         {{"--frob"}, {}, "unknown option '--frob'; see " + name + " --help\n",
@@ -596,7 +596,7 @@ TEST(ProcessFaults, EachMessageInOneWrite)
     if (!program_has("command-line"))
         GTEST_SKIP() << "the program under test has no messages but the failure line";
     const run_result r = run_program("", {.env = with_faults("count_stderr"), .args = {"x"}});
-    EXPECT_EQ(r.err, program_name() + ": 'x' is not a count of seconds or H:M:S; see " + program_name() +
+    EXPECT_EQ(r.err, program_name() + ": 'x' is not a duration; see " + program_name() +
                          " --help\n1 writes to standard error\n");
 }
 

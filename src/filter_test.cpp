@@ -34,7 +34,7 @@ struct filter_case {
 std::vector<filter_case> filter_cases(const std::string& name)
 {
     const auto not_one = [&name](const std::string& where, const std::string& quoted) {
-        return name + ": line " + where + ": " + quoted + " is not a count of seconds or H:M:S\n";
+        return name + ": line " + where + ": " + quoted + " is not a duration\n";
     };
     const std::string long_digits(5000, '1');
     const std::string zeros(4000, '0');
@@ -82,9 +82,9 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"a field between delimiters", "a,5,b\n,6,\r\n", {.field = 2, .delimiter = ','}, "a,0:00:05,b\n,0:00:06,\r\n",
          "", 0},
         {"blanks are bytes of a field", "a, 5\n", {.field = 2, .delimiter = ',', .invalid = on_invalid::fail}, "a, 5\n",
-         name + ": line 1, field 2: ' 5' is not a count of seconds or H:M:S\n", 2},
+         name + ": line 1, field 2: ' 5' is not a duration\n", 2},
         {"an empty field", "a,,5\n", {.field = 2, .delimiter = ','}, "",
-         name + ": line 1, field 2: '' is not a count of seconds or H:M:S\n", 2},
+         name + ": line 1, field 2: '' is not a duration\n", 2},
         {"too few delimiters", "a,5\n", {.field = 3, .delimiter = ','}, "a,5\n", "", 0},
         {"a CR delimiter before the LF", "a\r\n", {.field = 2, .delimiter = '\r'}, "",
          not_one("1, field 2", "''"), 2},
@@ -94,11 +94,11 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"more header than lines", "a\nb", {.header = 9}, "a\nb", "", 0},
         // A wrong line, in each mode.
         {"abort", "x 1\ny 2a\nz 3\n", {.field = 2}, "x 0:00:01\n",
-         name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 2},
+         name + ": line 2, field 2: '2a' is not a duration\n", 2},
         {"fail", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::fail}, "x 0:00:01\ny 2a\nz 0:00:03\n",
-         name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 2},
+         name + ": line 2, field 2: '2a' is not a duration\n", 2},
         {"warn", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::warn}, "x 0:00:01\ny 2a\nz 0:00:03\n",
-         name + ": line 2, field 2: '2a' is not a count of seconds or H:M:S\n", 0},
+         name + ": line 2, field 2: '2a' is not a duration\n", 0},
         {"ignore", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::ignore}, "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
         {"quoted in the message", "a \x1b[2J\n", {.field = 2}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
         {"a long field", "a " + long_digits + " b\n", {.field = 2, .invalid = on_invalid::fail}, "a " + long_digits + " b\n",
@@ -351,10 +351,10 @@ TEST(ProcessLoad, FilterOfHugeLinesInSmallMemory)
     } cases[] = {
         {"a 1 GiB line", {"--field=2"}, letters, " 3661\n5 6\n", "", 0},
         {"a 1 GiB field", {"--invalid=fail"}, digits, "\n5\n",
-         program_name() + ": line 1: " + cut + " is not a count of seconds or H:M:S\n", 2},
+         program_name() + ": line 1: " + cut + " is not a duration\n", 2},
         // Held back for an abort that comes only after a whole 1 GiB field.
         {"a 1 GiB line held back", {"--field=2"}, letters, " x\n5 6\n",
-         program_name() + ": line 1, field 2: 'x' is not a count of seconds or H:M:S\n", 2},
+         program_name() + ": line 1, field 2: 'x' is not a duration\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,7 +19,7 @@
 namespace {
 
 // Why a text is refused, as its message says it after the quoted text.
-const std::string not_one = "is not a count of seconds or H:M:S";
+const std::string not_one = "is not a duration";
 const std::string too_large = "holds a number larger than 2147483647";
 const std::string too_long_a_fraction = "has a fraction of more than 9 digits";
 const std::string no_fixed_length = "holds years or months, which have no fixed length in seconds";

@@ -95,7 +95,7 @@ const char* words_of(wrong why)
     switch (why) {
     case wrong::not_a_conversion:
         // TRANSLATORS: an argument, a line or a field, quoted already.
-        return english("%s is not a count of seconds or H:M:S");
+        return english("%s is not a duration");
     case wrong::too_large:
         // TRANSLATORS: an argument, a line or a field, quoted already.
         return english("%s holds a number larger than 2147483647");

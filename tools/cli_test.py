@@ -15,8 +15,8 @@ import unittest
 
 ENGLISH = {"LANG": "C.UTF-8"}
 JAPANESE = {"LANG": "ja_JP.UTF-8"}
-NOT_ONE = "is not a count of seconds or H:M:S"
-NOT_ONE_JA = "は秒数でも H:M:S でもありません。"
+NOT_ONE = "is not a duration"
+NOT_ONE_JA = "は時間の長さではありません。"
 
 
 def crlf(text):

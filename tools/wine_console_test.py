@@ -74,11 +74,11 @@ DIALOGUES = {
 HELP_START = ["使用法: hmsconv [--plain] [--to=FORM] [DURATION]...", "または: hmsconv --filter [OPTION]..."]
 CLI_DIALOGUES = {
     "3661 12x": ("3661 12x", [
-        (None, ["hmsconv-cli: '12x' は秒数でも H:M:S でもありません。詳しくは 'hmsconv-cli --help' を実行してください。",
+        (None, ["hmsconv-cli: '12x' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行してください。",
                 "[status 2]"]),
     ]),
     "３６６１ and 3661": ("３６６１ 3661", [
-        (None, ["hmsconv-cli: '３６６１' は秒数でも H:M:S でもありません。詳しくは 'hmsconv-cli --help' を実行して"
+        (None, ["hmsconv-cli: '３６６１' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行して"
                 "ください。", "[status 2]"]),
     ]),
     "--plain": ("--plain 3661 1:02:03", [(None, ["1:01:01", "3723", "[status 0]"])]),
@@ -86,7 +86,7 @@ CLI_DIALOGUES = {
         ("a,61", ["a,61", "a,0:01:01"]),
         ("時間,3661,秒", ["時間,3661,秒", "時間,1:01:01,秒"]),
         # The default --invalid=abort ends it there.
-        ("ｘ,x", ["ｘ,x", "hmsconv-cli: 3 行目、フィールド 2: 'x' は秒数でも H:M:S でもありません。", "[status 2]"]),
+        ("ｘ,x", ["ｘ,x", "hmsconv-cli: 3 行目、フィールド 2: 'x' は時間の長さではありません。", "[status 2]"]),
     ]),
     "a filter ended by Ctrl+Z": ("--filter", [
         ("59", ["59", "0:00:59"]),
