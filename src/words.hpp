@@ -79,21 +79,4 @@ constexpr std::uint32_t value_of_digits(std::uint64_t w, int n)
                     : digits_value(w, n);
 }
 
-// v (below 100000000) as eight decimal digits, 0s before it, the first digit
-// in the lowest byte, made in three steps that each split every number of a
-// lane in two: 4-digit halves in 32-bit lanes, 2-digit ones in 16-bit lanes,
-// digits in bytes. Each split divides by a multiplication and a shift that
-// is exact for every value its lane can hold (x * 5243 >> 19 is x / 100 for
-// x below 10000, x * 103 >> 10 is x / 10 for x below 100), and no product
-// reaches the next lane.
-constexpr std::uint64_t eight_digit_text(std::uint32_t v)
-{
-    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
-    const std::uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007F;
-    x = hundreds | (x - hundreds * 100) << 16;
-    const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;
-    x = tens | (x - tens * 10) << 8;
-    return x | each_byte('0');
-}
-
 }  // namespace words
