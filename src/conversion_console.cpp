@@ -51,6 +51,10 @@ constexpr text seconds_entry = line_feed.then(seconds_prompt);
 constexpr text hms_result_and_menu = hms_result.then(menu);
 constexpr text seconds_result_and_menu = seconds_result.then(menu);
 constexpr text no_choice_and_menu = two_line_feeds.then(menu);
+// A whole conversion, where all its answers lie in the buffer: every text
+// from the choice's line feeds to the next menu, as one print.
+constexpr text count_conversion = count_entry.then(hms_result_and_menu);
+constexpr text hms_conversion = hours_entry.then(minutes_entry).then(seconds_entry).then(seconds_result_and_menu);
 
 std::int32_t hours, minutes, seconds;
 
@@ -115,6 +119,18 @@ bool read_entry(reader& in, writer& out, std::int32_t& target, bool range_check)
     }
 }
 
+// Takes an answer that read_entry would take at once, with no text before
+// it: a number in range that lies whole in the buffer. False for any other,
+// which the caller gives back.
+bool take_in_range(reader& in, std::int32_t& target)
+{
+    std::int64_t value;
+    if (!in.take_short_number(value) || !duration::in_range(value))
+        return false;
+    target = static_cast<std::int32_t>(value);
+    return true;
+}
+
 // The count as hours, minutes and seconds, left in the working values.
 void split(std::int32_t count)
 {
@@ -126,38 +142,66 @@ void split(std::int32_t count)
 
 std::int64_t total_of_values() { return duration::total(hours, minutes, seconds); }
 
-// Each conversion ends with its result and the menu that follows it.
+// The working count in seconds, split, written in result with its parts.
+template <text result>
+void write_split(writer& out)
+{
+    const std::int32_t count = seconds;
+    split(count);
+    print<result>(out, count, hours, minutes, seconds);
+}
+
+// The working values, written in result with their total.
+template <text result>
+void write_total(writer& out)
+{
+    print<result>(out, hours, minutes, seconds, total_of_values());
+}
+
+// Where all its answers lie in the buffer, a conversion is taken whole and
+// written as one print; otherwise answer by answer, each prompt written
+// before its answer is waited for. Each ends with its result and the menu
+// that follows it.
 bool seconds_to_hms(reader& in, writer& out)
 {
+    const std::size_t from = in.mark();
+    if (take_in_range(in, seconds)) {
+        write_split<count_conversion>(out);
+        return true;
+    }
+    in.rewind(from);
     if (!read_entry<count_entry, count_prompt, count_prompt_again>(in, out, seconds, true))
         return false;
-    const std::int32_t input_seconds = seconds;
-    split(input_seconds);
-    print<hms_result_and_menu>(out, input_seconds, hours, minutes, seconds);
+    write_split<hms_result_and_menu>(out);
     return true;
 }
 
 bool hms_to_seconds(reader& in, writer& out)
 {
+    const std::size_t from = in.mark();
+    if (take_in_range(in, hours) && take_in_range(in, minutes) && take_in_range(in, seconds)) {
+        write_total<hms_conversion>(out);
+        return true;
+    }
+    in.rewind(from);
     if (!read_entry<hours_entry, hours_prompt, hours_prompt_again>(in, out, hours, true) ||
         !read_entry<minutes_entry, minutes_prompt, minutes_prompt_again>(in, out, minutes, true) ||
         !read_entry<seconds_entry, seconds_prompt, seconds_prompt>(in, out, seconds, true))
         return false;
-    const std::int64_t total_seconds = total_of_values();
-    print<seconds_result_and_menu>(out, hours, minutes, seconds, total_seconds);
+    write_total<seconds_result_and_menu>(out);
     return true;
 }
 
 }  // namespace
 
-int run_menu(const console::streams& s)
+[[gnu::flatten]] int run_menu(const console::streams& s)
 {
     reader& in = s.in;
     writer& out = s.out;
     print<menu>(out);
     for (;;) {
         std::int32_t flag;
-        if (!read_entry<nothing, menu, menu_again>(in, out, flag, false))
+        if (!take_in_range(in, flag) && !read_entry<nothing, menu, menu_again>(in, out, flag, false))
             return 1;
         if (flag == 0)
             return 0;
@@ -173,8 +217,8 @@ int run_menu(const console::streams& s)
 
 void write_hms_of(writer& out, std::int32_t count)
 {
-    split(count);
-    print<hms_line>(out, count, hours, minutes, seconds);
+    seconds = count;
+    write_split<hms_line>(out);
     reset_values();
 }
 
@@ -183,7 +227,7 @@ void write_total_of(writer& out, std::int32_t h, std::int32_t m, std::int32_t s)
     hours = h;
     minutes = m;
     seconds = s;
-    print<seconds_line>(out, hours, minutes, seconds, total_of_values());
+    write_total<seconds_line>(out);
     reset_values();
 }
 

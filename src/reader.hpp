@@ -91,6 +91,13 @@ public:
     std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
     void consume(std::size_t n) { pos_ += n; }
 
+    // Where the reader stands in its buffer, and back to there: a caller
+    // that takes several numbers from the buffer gives them all back where
+    // one of them is not what it wants. Only what lies in the buffer may be
+    // taken in between, never a refill.
+    std::size_t mark() const { return pos_; }
+    void rewind(std::size_t mark) { pos_ = mark; }
+
     // Takes white space and a number of at most 16 digits, with its sign,
     // that lie whole in the buffer before another byte, in one pass; false,
     // taking nothing, for any other. The digits are read eight at a time:
@@ -158,11 +165,9 @@ enum class scan { ok, mismatch, end };
 // a sign is still consumed, and the result is end only at the end of input.
 scan read_any_number(reader& in, std::int64_t& value);
 
-// The same, with the common case inline: a short number in the buffer.
-inline scan read_number(reader& in, std::int64_t& value)
-{
-    return in.take_short_number(value) ? scan::ok : read_any_number(in, value);
-}
+// The same, the common case first: a short number in the buffer. Callers
+// that meet that case in a loop take it themselves, with take_short_number.
+scan read_number(reader& in, std::int64_t& value);
 
 // Consumes white space and then one run of other bytes; end if input ran out
 // before the run began.
