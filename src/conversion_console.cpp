@@ -61,7 +61,7 @@ std::int32_t hours, minutes, seconds;
 using console::reader;
 using console::writer;
 
-template <text t, std::integral... I>
+template <text t, console::hole_value... I>
 void print(writer& out, I... values)
 {
     out.print<t>(values...);
@@ -120,12 +120,13 @@ bool read_entry(reader& in, writer& out, std::int32_t& target, bool range_check)
 }
 
 // Takes an answer that read_entry would take at once, with no text before
-// it: a number in range that lies whole in the buffer. False for any other,
-// which the caller gives back.
-bool take_in_range(reader& in, std::int32_t& target)
+// it: a number in range that lies whole in the buffer, and with text, its
+// digits where they can be written again for it. False for any other, which
+// the caller gives back.
+bool take_in_range(reader& in, std::int32_t& target, std::string_view* text = nullptr)
 {
     std::int64_t value;
-    if (!in.take_short_number(value) || !duration::in_range(value))
+    if (!in.take_short_number(value, text) || !duration::in_range(value))
         return false;
     target = static_cast<std::int32_t>(value);
     return true;
@@ -142,13 +143,15 @@ void split(std::int32_t count)
 
 std::int64_t total_of_values() { return duration::total(hours, minutes, seconds); }
 
-// The working count in seconds, split, written in result with its parts.
+// The working count in seconds, split, written in result with its parts;
+// the count as digits, where it was read as them (they stay in the buffer
+// until the next read).
 template <text result>
-void write_split(writer& out)
+void write_split(writer& out, std::string_view digits = {})
 {
     const std::int32_t count = seconds;
     split(count);
-    print<result>(out, count, hours, minutes, seconds);
+    print<result>(out, console::echoed{count, digits}, hours, minutes, seconds);
 }
 
 // The working values, written in result with their total.
@@ -165,8 +168,9 @@ void write_total(writer& out)
 bool seconds_to_hms(reader& in, writer& out)
 {
     const std::size_t from = in.mark();
-    if (take_in_range(in, seconds)) {
-        write_split<count_conversion>(out);
+    std::string_view digits;
+    if (take_in_range(in, seconds, &digits)) {
+        write_split<count_conversion>(out, digits);
         return true;
     }
     in.rewind(from);
