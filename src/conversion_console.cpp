@@ -121,13 +121,18 @@ bool read_entry(reader& in, writer& out, std::int32_t& target, bool range_check)
 
 // Takes an answer that read_entry would take at once, with no text before
 // it: a number in range that lies whole in the buffer, and with text, its
-// digits where they can be written again for it. False for any other, which
-// the caller gives back.
+// digits where they can be written again for it. False, taking nothing, for
+// any other.
 bool take_in_range(reader& in, std::int32_t& target, std::string_view* text = nullptr)
 {
+    const std::size_t from = in.mark();
     std::int64_t value;
-    if (!in.take_short_number(value, text) || !duration::in_range(value))
+    if (!in.take_short_number(value, text))
         return false;
+    if (!duration::in_range(value)) {
+        in.rewind(from);
+        return false;
+    }
     target = static_cast<std::int32_t>(value);
     return true;
 }
@@ -163,17 +168,16 @@ void write_total(writer& out)
 
 // Where all its answers lie in the buffer, a conversion is taken whole and
 // written as one print; otherwise answer by answer, each prompt written
-// before its answer is waited for. Each ends with its result and the menu
-// that follows it.
+// before its answer is waited for. A terminal, where the answers are typed,
+// is shown each prompt as its own print all the same. Each conversion ends
+// with its result and the menu that follows it.
 bool seconds_to_hms(reader& in, writer& out)
 {
-    const std::size_t from = in.mark();
     std::string_view digits;
-    if (take_in_range(in, seconds, &digits)) {
+    if (!out.shows_each_print() && take_in_range(in, seconds, &digits)) {
         write_split<count_conversion>(out, digits);
         return true;
     }
-    in.rewind(from);
     if (!read_entry<count_entry, count_prompt, count_prompt_again>(in, out, seconds, true))
         return false;
     write_split<hms_result_and_menu>(out);
@@ -183,7 +187,8 @@ bool seconds_to_hms(reader& in, writer& out)
 bool hms_to_seconds(reader& in, writer& out)
 {
     const std::size_t from = in.mark();
-    if (take_in_range(in, hours) && take_in_range(in, minutes) && take_in_range(in, seconds)) {
+    if (!out.shows_each_print() && take_in_range(in, hours) && take_in_range(in, minutes) &&
+        take_in_range(in, seconds)) {
         write_total<hms_conversion>(out);
         return true;
     }

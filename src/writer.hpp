@@ -160,6 +160,9 @@ public:
     }
     static char* put_two_digits(char* p, std::uint32_t v) { return copy(p, &digit_pairs[2 * v], 2); }
 
+    // Whether each print is shown as it is made, as on a terminal.
+    bool shows_each_print() const { return show_each_print_; }
+
     // The print made of the puts before is whole: a terminal shows it now.
     void shown()
     {
