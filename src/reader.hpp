@@ -98,34 +98,31 @@ public:
     std::size_t mark() const { return pos_; }
     void rewind(std::size_t mark) { pos_ = mark; }
 
-    // Takes white space and a number of at most 16 digits, with its sign,
-    // that lie whole in the buffer before another byte, in one pass; false,
-    // taking nothing, for any other. The digits are read eight at a time:
-    // the NUL after the buffered bytes is no digit, so a second word is read
-    // only where it still starts before that NUL. Where its digits, with no
-    // sign and no leading 0, are the number's decimal text, text is given
-    // them, to be written again as they are; otherwise it is made empty.
+    // Takes white space and a number of at most 16 digits with no sign
+    // (which the careful read_any_number is left), that lie whole in the
+    // buffer before another byte, in one pass; false, taking nothing, for
+    // any other. The digits are read eight at a time: the NUL after the
+    // buffered bytes is no digit, so a second word is read only where it
+    // still starts before that NUL. Where the digits have no leading 0, they
+    // are the number's decimal text, and text is given them, to be written
+    // again as they are; otherwise it is made empty.
     bool take_short_number(std::int64_t& value, std::string_view* text = nullptr)
     {
         const char* p = buf_ + pos_;
         while (is_white_space(*p))
             ++p;
-        const bool negative = *p == '-';
-        const bool signed_ = negative || *p == '+';
-        p += signed_;
-        // The NUL after the buffered bytes ends the digits.
         std::uint64_t magnitude = 0;
         const int n = decimal::leading_padded(p, std::numeric_limits<std::ptrdiff_t>::max(), magnitude);
         if (n == 0 || n > 16)
             return false;
         if (text)
-            *text = signed_ || (*p == '0' && n > 1) ? std::string_view() : std::string_view(p, n);
+            *text = *p == '0' && n > 1 ? std::string_view() : std::string_view(p, n);
         p += n;
         // A number that meets the NUL after the buffered bytes may go on.
         if (*p == '\0' && p == buf_ + end_)
             return false;
         pos_ = static_cast<std::size_t>(p - buf_);
-        value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+        value = static_cast<std::int64_t>(magnitude);
         return true;
     }
 
