@@ -32,18 +32,27 @@ constexpr std::uint64_t zero_bytes(std::uint64_t w) { return (w - each_byte(1)) 
 // Which byte of the word the lowest mark is in; marks must not be 0.
 constexpr int first_marked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
 
-// The first byte c at or after p and before end, or end. The eight bytes
-// from any point before end must be readable: a buffer searched this way has
-// seven bytes to spare after end.
-inline const char* find_byte(const char* p, const char* end, char c)
+// The first byte at or after p and before end that marks (a word's bytes'
+// high bits from a word, right for its lowest mark at least) marks, or end.
+// The eight bytes from any point before end must be readable: a buffer
+// searched this way has seven bytes to spare after end.
+template <typename Marks>
+const char* find_marked(const char* p, const char* end, Marks marks)
 {
     for (; p < end; p += 8) {
-        if (const std::uint64_t marks = zero_bytes(load(p) ^ each_byte(static_cast<unsigned char>(c)))) {
-            const char* const found = p + first_marked(marks);
+        if (const std::uint64_t m = marks(load(p))) {
+            const char* const found = p + first_marked(m);
             return found < end ? found : end;
         }
     }
     return end;
+}
+
+// The first byte c at or after p and before end, or end, as find_marked.
+inline const char* find_byte(const char* p, const char* end, char c)
+{
+    const std::uint64_t cs = each_byte(static_cast<unsigned char>(c));
+    return find_marked(p, end, [cs](std::uint64_t w) { return zero_bytes(w ^ cs); });
 }
 
 // How many of w's bytes, from the lowest, are decimal digits (0 to 8). A
