@@ -13,8 +13,13 @@ namespace {
 
 class fd_device final : public device {
 public:
-    // Binary mode: the CRT would otherwise add a second CR to each of our CR LFs.
-    explicit fd_device(int fd) : fd_(fd) { _setmode(fd_, _O_BINARY); }
+    // Binary mode: the CRT would otherwise add a second CR to each of our CR
+    // LFs. Standard error keeps its text mode, in which its LFs become CR LF.
+    fd_device(int fd, bool binary) : fd_(fd)
+    {
+        if (binary)
+            _setmode(fd_, _O_BINARY);
+    }
 
     std::ptrdiff_t read(char* buf, std::size_t size) override
     {
@@ -66,7 +71,7 @@ const char* program_name() { return "hmsconv"; }
 
 streams standard_streams()
 {
-    static fd_device input{0}, output{1}, error{2};
+    static fd_device input{0, true}, output{1, true}, error{2, false};
     static writer out{output, is_console(STD_OUTPUT_HANDLE), give_up};
     static writer err{error, true, ignore_failure};
     // Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.
