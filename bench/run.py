@@ -13,10 +13,12 @@ one's median. It also gives peak resident memory, instructions per
 conversion under callgrind (which, unlike time, repeat exactly), and start-up
 beside /bin/true. Prints a Markdown table.
 
-Then the filter: hmsconv --filter converting field 3 of a table of N lines
-(bench/gen.py --table), beside numfmt doing its own conversion of that field
-(--to=si) and mawk formatting it as H:MM:SS, which must write the same bytes
-as hmsconv; medians of alternating rounds, and instructions per line.
+Then the filter on N lines of each kind, made from bench/gen.py --table:
+field 3 of tab-separated fields, of blank-separated ones, and whole lines
+(the third field alone); beside numfmt doing its own conversion of the same
+field (--to=si) and mawk formatting it as H:MM:SS, which must write the same
+bytes as hmsconv; medians of alternating rounds, and instructions per line,
+each held to HACKING.md's figure by --check.
 """
 import argparse
 import os
@@ -200,68 +202,124 @@ def command_line_instructions(program, work, counts=(5000, 50000)):
     return lines, menu_cost
 
 
-MAWK_HMS = ('BEGIN { FS = OFS = "\t" } '
-            '{ s = $3; $3 = sprintf("%d:%02d:%02d", int(s / 3600), int(s % 3600 / 60), s % 60); print }')
+# The filter's three kinds of line, each made from gen.py's table: its
+# options, how its table is made from gen.py's, and numfmt's and mawk's
+# commands for the same conversion (mawk's writes the same bytes).
+MAWK_HMS = 'sprintf("%d:%02d:%02d", int(s / 3600), int(s % 3600 / 60), s % 60)'
+FILTER_KINDS = {
+    "tab-separated fields": {
+        "options": ["--field=3", "--delimiter=\t"],
+        "table": lambda text: text,
+        "numfmt": ["numfmt", "--field=3", "-d\t", "--to=si"],
+        "mawk": ["mawk", 'BEGIN { FS = OFS = "\t" } { s = $3; $3 = %s; print }' % MAWK_HMS],
+    },
+    "blank-separated fields": {
+        "options": ["--field=3"],
+        "table": lambda text: text.replace("\t", " "),
+        "numfmt": ["numfmt", "--field=3", "--to=si"],
+        "mawk": ["mawk", "{ s = $3; $3 = %s; print }" % MAWK_HMS],
+    },
+    "whole lines": {
+        "options": [],
+        "table": lambda text: "".join(line.split("\t")[2] + "\n" for line in text.splitlines()),
+        "numfmt": ["numfmt", "--to=si"],
+        "mawk": ["mawk", "{ s = $0; print %s }" % MAWK_HMS],
+    },
+    # The same durations as a track's or a clip's length, M:S with
+    # milliseconds, which the careful way reads after the fast one fails;
+    # numfmt and mawk have no such form.
+    "minutes and seconds with a fraction": {
+        "options": ["--field=3", "--delimiter=\t"],
+        "table": lambda text: "".join(
+            "%s\t%s\t%d:%02d.%03d\n" % (host, count, int(s) // 60, int(s) % 60, int(count) % 1000)
+            for host, count, s in (line.split("\t") for line in text.splitlines())),
+    },
+}
+
+
+def filter_tables(n, work):
+    """Each kind's table of n lines, as a path."""
+    text = subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(n)],
+                          stdout=subprocess.PIPE, check=True, text=True).stdout
+    paths = {}
+    for kind, k in FILTER_KINDS.items():
+        paths[kind] = os.path.join(work, f"table-{n}-{kind.split()[0]}")
+        with open(paths[kind], "w") as f:
+            f.write(k["table"](text))
+    return paths
+
+
+def filter_instructions(program, work, n=100_000):
+    """Instructions per line of the filter, for each kind of line."""
+    return {kind: instructions([program, "--filter", *FILTER_KINDS[kind]["options"]], path) / n
+            for kind, path in filter_tables(n, work).items()}
+
+
+def stated_filter_instructions():
+    """The instructions per line of the filter that HACKING.md states, for each kind of line."""
+    stated = {}
+    with open(os.path.join(ROOT, "HACKING.md"), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"\| instructions per line of the filter, ([a-z -]+?) \(callgrind[^|]*\| ([\d,]+) \|", line)
+            if m:
+                stated[m.group(1)] = int(m.group(2).replace(",", ""))
+    missing = set(FILTER_KINDS) - set(stated)
+    if missing:
+        sys.exit(f"HACKING.md states no instructions per line of the filter on {', '.join(sorted(missing))}")
+    return stated
+
+
+def check_filter_instructions(per_line):
+    """Fails when the filter takes more than 10 % above what HACKING.md states, on any kind of line."""
+    stated = stated_filter_instructions()
+    for kind, figure in per_line.items():
+        print(f"filter, {kind}: {figure:,.0f} instructions per line, HACKING.md states {stated[kind]:,} "
+              f"({figure / stated[kind] - 1:+.1%})")
+        if figure > 1.1 * stated[kind]:
+            sys.exit(f"the filter on {kind}: more than 10 % above the {stated[kind]:,} that HACKING.md states")
 
 
 def filter_benchmark(program, n, rounds, work):
-    """The table of the filter beside numfmt and mawk, on the same n lines."""
-    table = os.path.join(work, "table")
-    with open(table, "wb") as f:
-        subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(n)], stdout=f, check=True)
-    small = os.path.join(work, "table-small")
-    small_n = min(n, 100_000)
-    with open(small, "wb") as f:
-        subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(small_n)], stdout=f, check=True)
-    # The same durations as M:S with milliseconds, a track's or a clip's
-    # length, which the careful way reads after the fast one fails.
-    fractions = os.path.join(work, "table-fractions")
-    rng = random.Random(2)
-    with open(table, "rb") as f, open(fractions, "wb") as out:
-        for line in f:
-            host, count, seconds = line.rstrip(b"\n").split(b"\t")
-            s = int(seconds)
-            out.write(b"%s\t%s\t%d:%02d.%03d\n" % (host, count, s // 60, s % 60, rng.randint(0, 999)))
-    tab = "\t"
-    ours = [program, "--filter", "--field=3", f"--delimiter={tab}"]
-    contenders = {
-        "hmsconv --filter --field=3": ours,
-        "hmsconv --filter --field=3, M:S.fraction": ours,
-        "numfmt --field=3 --to=si": ["numfmt", "--field=3", f"-d{tab}", "--to=si"],
-        "mawk, H:MM:SS": ["mawk", MAWK_HMS],
-    }
-    inputs = {name: fractions if "fraction" in name else table for name in contenders}
-    for name, argv in list(contenders.items()):
-        if not shutil.which(argv[0]):
-            print(f"({argv[0]} is not installed: left out)", file=sys.stderr)
-            del contenders[name]
-    outputs = {}
-    for name, argv in contenders.items():
-        with open(inputs[name], "rb") as f:
-            outputs[name] = subprocess.run(argv, stdin=f, stdout=subprocess.PIPE, check=True).stdout
-    if "mawk, H:MM:SS" in outputs and outputs["mawk, H:MM:SS"] != outputs["hmsconv --filter --field=3"]:
-        sys.exit("mawk wrote other bytes than hmsconv --filter")
+    """The table of the filter beside numfmt and mawk, on the same n lines of each kind."""
+    tables = filter_tables(n, work)
+    for tool in ("numfmt", "mawk"):
+        if not shutil.which(tool):
+            print(f"({tool} is not installed: left out)", file=sys.stderr)
+    contenders = {}
+    for kind, k in FILTER_KINDS.items():
+        ours = [program, "--filter", *k["options"]]
+        contenders[kind] = {"hmsconv": ours,
+                            **{tool: k[tool] for tool in ("numfmt", "mawk") if tool in k and shutil.which(tool)}}
+        with open(tables[kind], "rb") as f:
+            expected = subprocess.run(ours, stdin=f, stdout=subprocess.PIPE, check=True).stdout
+        if "mawk" in contenders[kind]:
+            with open(tables[kind], "rb") as f:
+                got = subprocess.run(k["mawk"], stdin=f, stdout=subprocess.PIPE, check=True).stdout
+            if got != expected:
+                sys.exit(f"mawk wrote other bytes than hmsconv --filter on {kind}")
 
-    times = {name: [] for name in contenders}
+    times = {(kind, name): [] for kind, c in contenders.items() for name in c}
     for _ in range(rounds):
-        for name, argv in contenders.items():
-            times[name].append(timed(argv, inputs[name]))
-    median = {name: statistics.median(t) for name, t in times.items()}
-    filtered = median["hmsconv --filter --field=3"]
-    print(f"\n{n:,} lines of three tab-separated fields, {os.path.getsize(table) / 1e6:.1f} MB; "
-          f"medians of {rounds} alternating rounds\n")
-    print("| contender | wall time | × hmsconv --filter |")
-    print("|---|---|---|")
-    for name, t in median.items():
-        print(f"| {name} | {t * 1000:.1f} ms | {t / filtered:.1f} |")
-    per_line = instructions(ours, small) / small_n
-    print(f"\n| instructions per line of the filter (callgrind, {small_n:,} lines) | {per_line:,.0f} |")
+        for (kind, name) in times:
+            times[(kind, name)].append(timed(contenders[kind][name], tables[kind]))
+    median = {key: statistics.median(t) for key, t in times.items()}
+    per_line = filter_instructions(program, work)
+    print(f"\n{n:,} lines of a host's name, a count and a duration (the third field converted, or the "
+          f"duration alone on its line); medians of {rounds} alternating rounds\n")
+    print("| lines | hmsconv --filter | numfmt (--to=si) | mawk (H:MM:SS) |")
+    print("|---|---|---|---|")
+    for kind, c in contenders.items():
+        ours = median[(kind, "hmsconv")]
+        others = [f"{median[(kind, tool)] * 1000:.1f} ms ({median[(kind, tool)] / ours:.1f}×)"
+                  if tool in c else "—" for tool in ("numfmt", "mawk")]
+        print(f"| {kind} | {ours * 1000:.1f} ms | {' | '.join(others)} |")
+    print()
+    print("| figure | hmsconv --filter |")
     print("|---|---|")
-    small_fractions = os.path.join(work, "table-small-fractions")
-    with open(fractions, "rb") as f, open(small_fractions, "wb") as out:
-        out.writelines(line for _, line in zip(range(small_n), f))
-    per_line = instructions(ours, small_fractions) / small_n
-    print(f"| the same, M:S.fraction | {per_line:,.0f} |")
+    for kind, figure in per_line.items():
+        print(f"| instructions per line of the filter, {kind} (callgrind, 100,000 lines) | {figure:,.0f} |")
+    print()
+    check_filter_instructions(per_line)
 
 
 def main():
@@ -272,8 +330,8 @@ def main():
     ap.add_argument("--filter-program", default=os.path.join(ROOT, "build", "bin", "hmsconv"))
     ap.add_argument("--filter-only", action="store_true", help="only the filter's benchmark")
     ap.add_argument("--check", action="store_true",
-                    help="only count the instructions per conversion and hold them to HACKING.md's "
-                         "figure, and the command line's to the menu's")
+                    help="only count the instructions per conversion and per line of the filter and "
+                         "hold them to HACKING.md's figures, and the command line's to the menu's")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -292,6 +350,7 @@ def main():
         if args.check:
             check_instructions(instructions([program], path("small")) / small_n)
             check_command_line(*command_line_instructions(os.path.abspath(args.filter_program), work))
+            check_filter_instructions(filter_instructions(os.path.abspath(args.filter_program), work))
             return
         with open(path("in"), "wb") as f:
             subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(n)], stdout=f, check=True)

@@ -54,13 +54,17 @@ constexpr text seconds_entry = line_feed.then(seconds_prompt);
 constexpr text hms_result_and_menu = hms_result.then(menu);
 constexpr text seconds_result_and_menu = seconds_result.then(menu);
 constexpr text no_choice_and_menu = two_line_feeds.then(menu);
+// A whole conversion, where all its answers lie in the buffer: every text
+// from the choice's line feeds to the next menu, as one print.
+constexpr text count_conversion = count_entry.then(hms_result_and_menu);
+constexpr text hms_conversion = hours_entry.then(minutes_entry).then(seconds_entry).then(seconds_result_and_menu);
 
 std::int32_t hours, minutes, seconds;
 
 using console::reader;
 using console::writer;
 
-template <text t, std::integral... I>
+template <text t, console::hole_value... I>
 void print(writer& out, I... values)
 {
     out.print<t>(values...);
@@ -118,6 +122,24 @@ bool read_entry(reader& in, writer& out, std::int32_t& target, bool range_check)
     }
 }
 
+// Takes an answer that read_entry would take at once, with no text before
+// it: a number in range that lies whole in the buffer, and with text, its
+// digits where they can be written again for it. False, taking nothing, for
+// any other.
+bool take_in_range(reader& in, std::int32_t& target, std::string_view* text = nullptr)
+{
+    const std::size_t from = in.mark();
+    std::int64_t value;
+    if (!in.take_short_number(value, text))
+        return false;
+    if (!duration::in_range(value)) {
+        in.rewind(from);
+        return false;
+    }
+    target = static_cast<std::int32_t>(value);
+    return true;
+}
+
 // The count as hours, minutes and seconds, left in the working values.
 void split(std::int32_t count)
 {
@@ -129,38 +151,69 @@ void split(std::int32_t count)
 
 std::int64_t total_of_values() { return duration::total(hours, minutes, seconds); }
 
-// Each conversion ends with its result and the menu that follows it.
+// The working count in seconds, split, written in result with its parts;
+// the count as digits, where it was read as them (they stay in the buffer
+// until the next read).
+template <text result>
+void write_split(writer& out, std::string_view digits = {})
+{
+    const std::int32_t count = seconds;
+    split(count);
+    print<result>(out, console::echoed{count, digits}, hours, minutes, seconds);
+}
+
+// The working values, written in result with their total.
+template <text result>
+void write_total(writer& out)
+{
+    print<result>(out, hours, minutes, seconds, total_of_values());
+}
+
+// Where all its answers lie in the buffer, a conversion is taken whole and
+// written as one print; otherwise answer by answer, each prompt written
+// before its answer is waited for. A terminal, where the answers are typed,
+// is shown each prompt as its own print all the same. Each conversion ends
+// with its result and the menu that follows it.
 bool seconds_to_hms(reader& in, writer& out)
 {
+    std::string_view digits;
+    if (!out.shows_each_print() && take_in_range(in, seconds, &digits)) {
+        write_split<count_conversion>(out, digits);
+        return true;
+    }
     if (!read_entry<count_entry, count_prompt, count_prompt_again>(in, out, seconds, true))
         return false;
-    const std::int32_t input_seconds = seconds;
-    split(input_seconds);
-    print<hms_result_and_menu>(out, input_seconds, hours, minutes, seconds);
+    write_split<hms_result_and_menu>(out);
     return true;
 }
 
 bool hms_to_seconds(reader& in, writer& out)
 {
+    const std::size_t from = in.mark();
+    if (!out.shows_each_print() && take_in_range(in, hours) && take_in_range(in, minutes) &&
+        take_in_range(in, seconds)) {
+        write_total<hms_conversion>(out);
+        return true;
+    }
+    in.rewind(from);
     if (!read_entry<hours_entry, hours_prompt, hours_prompt_again>(in, out, hours, true) ||
         !read_entry<minutes_entry, minutes_prompt, minutes_prompt_again>(in, out, minutes, true) ||
         !read_entry<seconds_entry, seconds_prompt, seconds_prompt>(in, out, seconds, true))
         return false;
-    const std::int64_t total_seconds = total_of_values();
-    print<seconds_result_and_menu>(out, hours, minutes, seconds, total_seconds);
+    write_total<seconds_result_and_menu>(out);
     return true;
 }
 
 }  // namespace
 
-int run_menu(const console::streams& s)
+[[gnu::flatten]] int run_menu(const console::streams& s)
 {
     reader& in = s.in;
     writer& out = s.out;
     print<menu>(out);
     for (;;) {
         std::int32_t flag;
-        if (!read_entry<nothing, menu, menu_again>(in, out, flag, false))
+        if (!take_in_range(in, flag) && !read_entry<nothing, menu, menu_again>(in, out, flag, false))
             return 1;
         if (flag == 0)
             return 0;
@@ -176,8 +229,8 @@ int run_menu(const console::streams& s)
 
 void write_hms_of(writer& out, std::int32_t count)
 {
-    split(count);
-    print<hms_line>(out, count, hours, minutes, seconds);
+    seconds = count;
+    write_split<hms_line>(out);
     reset_values();
 }
 
@@ -186,7 +239,7 @@ void write_total_of(writer& out, std::int32_t h, std::int32_t m, std::int32_t s)
     hours = h;
     minutes = m;
     seconds = s;
-    print<seconds_line>(out, hours, minutes, seconds, total_of_values());
+    write_total<seconds_line>(out);
     reset_values();
 }
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "decimal.hpp"
@@ -67,47 +66,70 @@ constexpr form resolved(form to, kind what)
 
 namespace detail {
 
-// The digits at p, before end, as one part of a conversion, read a word at
-// a time: its value where there are 1 to 16 of them and it is in range, with
-// p moved past them; -1 for any other, which the careful way must judge.
-inline std::int64_t quick_part(const char*& p, const char* end)
+// The n digits at p, of value v, as one part of a conversion: its value
+// where there are 1 to 16 of them and it is in range, with p moved past
+// them; -1 for any other, which the careful way must judge.
+inline std::int64_t part_of(int n, std::uint64_t v, const char*& p)
 {
-    std::uint64_t v = 0;
-    const int n = decimal::leading_padded(p, end - p, v);
     if (n == 0 || n > 16)
         return -1;
     p += n;
     return v <= duration::largest ? static_cast<std::int64_t>(v) : -1;
 }
 
-}  // namespace detail
-
-// The same, into c, faster, for a text after which sixteen bytes can be read: the
-// common text, a count or H:M:S whose parts are in range and of no more than
-// 16 digits, a word at a time; any other (each other form, a fraction) the
-// careful way, which also says why it is wrong.
-inline void parse_buffered(std::string_view text, conversion& c)
+// The digits at p as that part: before end, read a word at a time; or in a
+// NUL-terminated text, a digit a step.
+inline std::int64_t quick_part(const char*& p, const char* end)
 {
-    using detail::quick_part;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const std::int64_t first = quick_part(p, end);
-    if (first >= 0 && p == end) {
+    std::uint64_t v = 0;
+    const int n = decimal::leading_padded(p, end - p, v);
+    return part_of(n, v, p);
+}
+inline std::int64_t terminated_part(const char*& p)
+{
+    std::uint64_t v = 0;
+    const int n = decimal::leading_terminated(p, v);
+    return part_of(n, v, p);
+}
+
+// The common text's rule, written once for both ways of reading it: a
+// count or H:M:S whose parts part(p) reads (their value, p moved past them,
+// or -1 where they are not that common text), the text ending where
+// at_end(p) says, put in c. Any other text (each other form, a fraction) is
+// left to the careful way, careful(), which also says why it is wrong.
+template <typename Part, typename AtEnd, typename Careful>
+inline void parse_quickly(const char* p, Part part, AtEnd at_end, Careful careful, conversion& c)
+{
+    const std::int64_t first = part(p);
+    if (first >= 0 && at_end(p)) {
         c = {kind::count, 0, 0, 0, static_cast<std::int32_t>(first)};
         return;
     }
     if (first >= 0 && *p++ == ':') {
-        const std::int64_t second = quick_part(p, end);
-        if (second >= 0 && p != end && *p++ == ':') {
-            const std::int64_t third = quick_part(p, end);
-            if (third >= 0 && p == end) {
+        const std::int64_t second = part(p);
+        if (second >= 0 && !at_end(p) && *p++ == ':') {
+            const std::int64_t third = part(p);
+            if (third >= 0 && at_end(p)) {
                 c = {kind::hms, 0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
                      static_cast<std::int32_t>(third)};
                 return;
             }
         }
     }
-    c = parse(text);
+    c = careful();
+}
+
+}  // namespace detail
+
+// The same, into c, faster, for a text after which sixteen bytes can be
+// read: the common text, a count or H:M:S whose parts are in range and of no
+// more than 16 digits, a word at a time.
+inline void parse_buffered(std::string_view text, conversion& c)
+{
+    const char* const end = text.data() + text.size();
+    detail::parse_quickly(
+        text.data(), [end](const char*& p) { return detail::quick_part(p, end); },
+        [end](const char* p) { return p == end; }, [text] { return parse(text); }, c);
 }
 
 // The result of a conversion alone, in the form asked, with no line end.
@@ -115,21 +137,12 @@ inline void parse_buffered(std::string_view text, conversion& c)
 void put_plain(console::writer& out, const conversion& c, form to);
 
 // The same, for a NUL-terminated text that cannot be read past (an argument
-// of the command line): one short enough to be a common conversion is
-// copied where it can be, any other read the careful way.
+// of the command line): the common text read straight from it, a digit a
+// step as its end is looked for, with no copy; any other the careful way.
 inline void parse_argument(const char* text, conversion& c)
 {
-    // Three parts of ten digits and two colons, and room for leading zeros.
-    constexpr std::size_t longest = 48;
-    char padded[longest + 16];
-    const std::size_t size = ::strnlen(text, longest);
-    if (size == longest) {
-        c = parse(text);
-        return;
-    }
-    std::memcpy(padded, text, size);
-    std::memset(padded + size, 0, 16);
-    parse_buffered({padded, size}, c);
+    detail::parse_quickly(
+        text, detail::terminated_part, [](const char* p) { return *p == '\0'; }, [text] { return parse(text); }, c);
 }
 
 }  // namespace conversion_text

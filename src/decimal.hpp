@@ -61,4 +61,20 @@ inline int leading_padded(const char* p, std::ptrdiff_t most, std::uint64_t& val
     return 8 + m;
 }
 
+// The decimal digits that begin a NUL-terminated text, which cannot be read
+// past, a digit a step: how many (0 to 16), with their value in value; 17
+// where there are more than sixteen, value then left alone.
+inline int leading_terminated(const char* p, std::uint64_t& value)
+{
+    std::uint64_t v = 0;
+    int n = 0;
+    for (; is_digit(p[n]); ++n) {
+        if (n == 16)
+            return 17;
+        v = v * 10 + static_cast<std::uint64_t>(p[n] - '0');
+    }
+    value = v;
+    return n;
+}
+
 }  // namespace decimal

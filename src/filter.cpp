@@ -24,6 +24,16 @@ constexpr std::size_t longest_field = 4096;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// The first blank at or after p and before end, or end, eight bytes a step:
+// each word's marks of spaces and of tabs, each right for its lowest, so
+// that the lowest of either is too.
+const char* find_blank(const char* p, const char* end)
+{
+    return words::find_marked(p, end, [](std::uint64_t w) {
+        return words::zero_bytes(w ^ words::each_byte(' ')) | words::zero_bytes(w ^ words::each_byte('\t'));
+    });
+}
+
 // The rule of fields, once: where in a line the field to convert lies, found
 // by one walk over the line's bytes as they come, whole (a line that lies in
 // the buffer) or a run at a time (one that crosses its end). Fields are
@@ -58,18 +68,25 @@ public:
             found_ = true;
             return p;
         }
-        for (; p < end; ++p) {
-            if (is_blank(*p)) {
-                k_ += in_field_;
+        for (;;) {
+            if (in_field_) {
+                p = find_blank(p, end);
+                if (p == end)
+                    return end;
+                ++k_;
                 in_field_ = false;
-            } else if (k_ == o_.field) {
+            }
+            // A run of blanks is short, most often one: a byte a step.
+            while (p < end && is_blank(*p))
+                ++p;
+            if (p == end)
+                return end;
+            if (k_ == o_.field) {
                 found_ = true;
                 return p;
-            } else {
-                in_field_ = true;
             }
+            in_field_ = true;
         }
-        return end;
     }
     bool found() const { return found_; }
 
@@ -89,11 +106,7 @@ public:
     {
         if (o_.field == 0)
             return end;
-        if (o_.delimiter >= 0)
-            return words::find_byte(p, end, static_cast<char>(o_.delimiter));
-        while (p < end && !ends_field(*p))
-            ++p;
-        return p;
+        return o_.delimiter >= 0 ? words::find_byte(p, end, static_cast<char>(o_.delimiter)) : find_blank(p, end);
     }
 
     // The field's bytes as they are read: without the CR of a CR LF that

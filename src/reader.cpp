@@ -71,6 +71,11 @@ scan read_any_number(reader& in, std::int64_t& value)
     return scan::ok;
 }
 
+scan read_number(reader& in, std::int64_t& value)
+{
+    return in.take_short_number(value) ? scan::ok : read_any_number(in, value);
+}
+
 scan skip_token(reader& in)
 {
     int c = skip_space(in);

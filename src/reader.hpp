@@ -91,29 +91,38 @@ public:
     std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
     void consume(std::size_t n) { pos_ += n; }
 
-    // Takes white space and a number of at most 16 digits, with its sign,
-    // that lie whole in the buffer before another byte, in one pass; false,
-    // taking nothing, for any other. The digits are read eight at a time:
-    // the NUL after the buffered bytes is no digit, so a second word is read
-    // only where it still starts before that NUL.
-    bool take_short_number(std::int64_t& value)
+    // Where the reader stands in its buffer, and back to there: a caller
+    // that takes several numbers from the buffer gives them all back where
+    // one of them is not what it wants. Only what lies in the buffer may be
+    // taken in between, never a refill.
+    std::size_t mark() const { return pos_; }
+    void rewind(std::size_t mark) { pos_ = mark; }
+
+    // Takes white space and a number of at most 16 digits with no sign
+    // (which the careful read_any_number is left), that lie whole in the
+    // buffer before another byte, in one pass; false, taking nothing, for
+    // any other. The digits are read eight at a time: the NUL after the
+    // buffered bytes is no digit, so a second word is read only where it
+    // still starts before that NUL. Where the digits have no leading 0, they
+    // are the number's decimal text, and text is given them, to be written
+    // again as they are; otherwise it is made empty.
+    bool take_short_number(std::int64_t& value, std::string_view* text = nullptr)
     {
         const char* p = buf_ + pos_;
         while (is_white_space(*p))
             ++p;
-        const bool negative = *p == '-';
-        p += negative || *p == '+';
-        // The NUL after the buffered bytes ends the digits.
         std::uint64_t magnitude = 0;
         const int n = decimal::leading_padded(p, std::numeric_limits<std::ptrdiff_t>::max(), magnitude);
         if (n == 0 || n > 16)
             return false;
+        if (text)
+            *text = *p == '0' && n > 1 ? std::string_view() : std::string_view(p, n);
         p += n;
         // A number that meets the NUL after the buffered bytes may go on.
         if (*p == '\0' && p == buf_ + end_)
             return false;
         pos_ = static_cast<std::size_t>(p - buf_);
-        value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+        value = static_cast<std::int64_t>(magnitude);
         return true;
     }
 
@@ -158,11 +167,9 @@ enum class scan { ok, mismatch, end };
 // a sign is still consumed, and the result is end only at the end of input.
 scan read_any_number(reader& in, std::int64_t& value);
 
-// The same, with the common case inline: a short number in the buffer.
-inline scan read_number(reader& in, std::int64_t& value)
-{
-    return in.take_short_number(value) ? scan::ok : read_any_number(in, value);
-}
+// The same, the common case first: a short number in the buffer. Callers
+// that meet that case in a loop take it themselves, with take_short_number.
+scan read_number(reader& in, std::int64_t& value);
 
 // Consumes white space and then one run of other bytes; end if input ran out
 // before the run began.

@@ -32,18 +32,27 @@ constexpr std::uint64_t zero_bytes(std::uint64_t w) { return (w - each_byte(1)) 
 // Which byte of the word the lowest mark is in; marks must not be 0.
 constexpr int first_marked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
 
-// The first byte c at or after p and before end, or end. The eight bytes
-// from any point before end must be readable: a buffer searched this way has
-// seven bytes to spare after end.
-inline const char* find_byte(const char* p, const char* end, char c)
+// The first byte at or after p and before end that marks (a word's bytes'
+// high bits from a word, right for its lowest mark at least) marks, or end.
+// The eight bytes from any point before end must be readable: a buffer
+// searched this way has seven bytes to spare after end.
+template <typename Marks>
+const char* find_marked(const char* p, const char* end, Marks marks)
 {
     for (; p < end; p += 8) {
-        if (const std::uint64_t marks = zero_bytes(load(p) ^ each_byte(static_cast<unsigned char>(c)))) {
-            const char* const found = p + first_marked(marks);
+        if (const std::uint64_t m = marks(load(p))) {
+            const char* const found = p + first_marked(m);
             return found < end ? found : end;
         }
     }
     return end;
+}
+
+// The first byte c at or after p and before end, or end, as find_marked.
+inline const char* find_byte(const char* p, const char* end, char c)
+{
+    const std::uint64_t cs = each_byte(static_cast<unsigned char>(c));
+    return find_marked(p, end, [cs](std::uint64_t w) { return zero_bytes(w ^ cs); });
 }
 
 // How many of w's bytes, from the lowest, are decimal digits (0 to 8). A
@@ -77,23 +86,6 @@ constexpr std::uint32_t value_of_digits(std::uint64_t w, int n)
     return n == 1   ? static_cast<std::uint32_t>(w & 0xF)
            : n == 2 ? static_cast<std::uint32_t>((w & 0xF) * 10 + (w >> 8 & 0xF))
                     : digits_value(w, n);
-}
-
-// v (below 100000000) as eight decimal digits, 0s before it, the first digit
-// in the lowest byte, made in three steps that each split every number of a
-// lane in two: 4-digit halves in 32-bit lanes, 2-digit ones in 16-bit lanes,
-// digits in bytes. Each split divides by a multiplication and a shift that
-// is exact for every value its lane can hold (x * 5243 >> 19 is x / 100 for
-// x below 10000, x * 103 >> 10 is x / 10 for x below 100), and no product
-// reaches the next lane.
-constexpr std::uint64_t eight_digit_text(std::uint32_t v)
-{
-    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
-    const std::uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007F;
-    x = hundreds | (x - hundreds * 100) << 16;
-    const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;
-    x = tens | (x - tens * 10) << 8;
-    return x | each_byte('0');
 }
 
 }  // namespace words

@@ -1,11 +1,8 @@
 #include "writer.hpp"
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-
-#include "words.hpp"
 
 namespace console {
 
@@ -64,40 +61,15 @@ void writer::put_long(std::string_view bytes)
     }
 }
 
-namespace {
-
-// How many decimal digits v has: from its bit length, which gives the count
-// or one less, and one comparison to tell which. 0 is taken as 1, which has
-// the one digit that 0 is written with; 1 changes no other count, the powers
-// of ten from 10 up being even.
-int digits_of(std::uint32_t v)
-{
-    static constexpr std::uint32_t powers[] = {1,      10,      100,      1000,      10000,
-                                              100000, 1000000, 10000000, 100000000, 1000000000};
-    v |= 1;
-    const int guess = (std::bit_width(v) * 1233) >> 12;  // 1233 / 4096 is just over log10(2)
-    return guess + (v >= powers[guess]);
-}
-
-}  // namespace
-
 char* writer::put_wide(char* p, std::int64_t value) { return std::to_chars(p, p + most_places, value).ptr; }
 
 char* writer::put_large(char* p, std::uint32_t v)
 {
-    // Eight digits at once, the last n of them kept: no branch on how many
-    // there are, which no predictor could guess for numbers of every size.
-    constexpr std::uint32_t eight_digits = 100000000;
-    if (v >= eight_digits) {
-        p = put_unsigned(p, v / eight_digits);
-        const std::uint64_t text = words::eight_digit_text(v % eight_digits);
-        std::memcpy(p, &text, 8);
-        return p + 8;
-    }
-    const int n = digits_of(v);
-    const std::uint64_t text = words::eight_digit_text(v) >> (8 * (8 - n));
-    std::memcpy(p, &text, 8);
-    return p + n;
+    // Three digits a step, each an entry of the tables: the millions in the
+    // places they need, then the thousands and the rest in three each.
+    p = put_unsigned(p, v / 1000000);
+    p = put_entry(p, padded_three_digit_texts[v / 1000 % 1000]);
+    return put_entry(p, padded_three_digit_texts[v % 1000]);
 }
 
 }  // namespace console

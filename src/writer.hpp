@@ -46,6 +46,18 @@ consteval std::array<std::uint32_t, 1000> texts_of_three_digits(bool padded)
 
 }  // namespace detail
 
+// A number as it was read, to be written again: as its digits where they
+// are its decimal text (sixteen bytes readable from them, as in a reader's
+// buffer), as the number where they are empty.
+struct echoed {
+    std::int64_t value;
+    std::string_view digits;
+};
+
+// What a text's hole takes: an integer, or one as it was read.
+template <typename V>
+concept hole_value = std::integral<V> || std::same_as<V, echoed>;
+
 // Holds output until its buffer is full, input is awaited or flush is called;
 // on a terminal, shows every print at once. The first failed write goes to
 // the failure handler; output after it is dropped. Output after hold() is
@@ -64,7 +76,7 @@ public:
     // Writes t with its holes filled by values, in order. The text is known
     // here, so each of its runs is a copy of a size known to the compiler,
     // and room for the whole print is made once.
-    template <text t, std::integral... I>
+    template <text t, hole_value... I>
     void print(I... values)
     {
         put<t>(values...);
@@ -74,14 +86,14 @@ public:
 
     // The same, as part of a print that is not yet whole: shown on a
     // terminal only by the next print, write or shown().
-    template <text t, std::integral... I>
+    template <text t, hole_value... I>
     void put(I... values)
     {
         static_assert(sizeof...(I) == t.holes_size, "one value for each hole");
         char* p = room(t.size + sizeof...(I) * most_places);
         [&]<std::size_t... i>(std::index_sequence<i...>) {
             ((p = copy(p, t.bytes + t.run_from(i), t.run_to(i) - t.run_from(i)),
-              p = put_number(p, static_cast<std::int64_t>(values), t.holes[i].width, t.holes[i].zero_padded)),
+              p = put_value(p, values, t.holes[i].width, t.holes[i].zero_padded)),
              ...);
         }(std::make_index_sequence<sizeof...(I)>());
         constexpr std::size_t last = t.holes_size;
@@ -148,6 +160,9 @@ public:
     }
     static char* put_two_digits(char* p, std::uint32_t v) { return copy(p, &digit_pairs[2 * v], 2); }
 
+    // Whether each print is shown as it is made, as on a terminal.
+    bool shows_each_print() const { return show_each_print_; }
+
     // The print made of the puts before is whole: a terminal shows it now.
     void shown()
     {
@@ -191,6 +206,18 @@ private:
     {
         std::memcpy(p, bytes, size);
         return p + size;
+    }
+    char* put_value(char* p, std::integral auto value, int width, bool zero_padded)
+    {
+        return put_number(p, static_cast<std::int64_t>(value), width, zero_padded);
+    }
+    // Echoed digits are the number in the places it needs: a plain %d.
+    char* put_value(char* p, echoed number, int width, bool zero_padded)
+    {
+        if (number.digits.empty() || width != 1)
+            return put_number(p, number.value, width, zero_padded);
+        std::memcpy(p, number.digits.data(), 16);
+        return p + number.digits.size();
     }
     // Minutes and seconds, the most common numbers of all, take their places
     // from a table; the rest are written digit by digit, in more places than
