@@ -15,7 +15,6 @@ namespace {
 constexpr int most_decimals = 9;
 constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                            1000000000};
-constexpr std::int32_t seconds_a_day = 86400;
 
 kind worse(kind a, kind b) { return std::max(a, b); }
 
@@ -97,7 +96,7 @@ conversion parse_iso(std::string_view text)
     static constexpr unit units[] = {
         {'Y', false, 0, nullptr},
         {'M', false, 0, nullptr},
-        {'D', false, seconds_a_day, &conversion::days},
+        {'D', false, duration::seconds_a_day, &conversion::days},
         {'H', true, 3600, &conversion::hours},
         {'M', true, 60, &conversion::minutes},
         {'S', true, 1, &conversion::seconds},
@@ -151,11 +150,6 @@ conversion parse_iso(std::string_view text)
     return c;
 }
 
-// The whole seconds of a conversion.
-std::int64_t whole_seconds(const conversion& c)
-{
-    return std::int64_t{c.days} * seconds_a_day + duration::total(c.hours, c.minutes, c.seconds);
-}
 
 using console::writer;
 
@@ -174,19 +168,20 @@ char* put_fraction(char* p, const conversion& c)
 // H:MM:SS or HH:MM:SS of the seconds below a day or, in hms, of all.
 char* put_clock(char* p, std::uint64_t seconds, bool two_digit_hours)
 {
-    const std::uint64_t hours = seconds / 3600;
+    const std::uint64_t hours = duration::hours_of(seconds);
     p = two_digit_hours && hours < 10 ? writer::put_two_digits(p, static_cast<std::uint32_t>(hours))
                                       : put_wide(p, hours);
     *p++ = ':';
-    p = writer::put_two_digits(p, static_cast<std::uint32_t>(seconds / 60 % 60));
+    p = writer::put_two_digits(p, static_cast<std::uint32_t>(duration::minutes_of(seconds)));
     *p++ = ':';
-    return writer::put_two_digits(p, static_cast<std::uint32_t>(seconds % 60));
+    return writer::put_two_digits(p, static_cast<std::uint32_t>(duration::seconds_of(seconds)));
 }
 
 char* put_iso(char* p, const conversion& c, std::uint64_t total)
 {
-    const std::uint64_t days = total / seconds_a_day, rest = total % seconds_a_day;
-    const std::uint64_t hours = rest / 3600, minutes = rest / 60 % 60, seconds = rest % 60;
+    const std::uint64_t days = duration::days_of(total), rest = duration::below_a_day(total);
+    const std::uint64_t hours = duration::hours_of(rest), minutes = duration::minutes_of(rest),
+                        seconds = duration::seconds_of(rest);
     *p++ = 'P';
     if (days > 0) {
         p = put_wide(p, days);
@@ -214,7 +209,7 @@ char* put_iso(char* p, const conversion& c, std::uint64_t total)
 [[gnu::noinline]] void put_other(console::writer& out, const conversion& c, form to)
 {
     to = resolved(to, c.what);
-    const auto total = static_cast<std::uint64_t>(whole_seconds(c));
+    const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
     // The longest: P, 20 digits of days and D, T, 2 and H, 2 and M, 2 and
     // a point and 9 decimals and S.
     out.put_made(64, [&](char* p) {
@@ -222,11 +217,11 @@ char* put_iso(char* p, const conversion& c, std::uint64_t total)
         case form::seconds: return put_fraction(put_wide(p, total), c);
         case form::hms: return put_fraction(put_clock(p, total, false), c);
         case form::dhms:
-            if (total >= seconds_a_day) {
-                p = put_wide(p, total / seconds_a_day);
+            if (const std::uint64_t days = duration::days_of(total); days > 0) {
+                p = put_wide(p, days);
                 *p++ = '-';
             }
-            return put_fraction(put_clock(p, total % seconds_a_day, true), c);
+            return put_fraction(put_clock(p, duration::below_a_day(total), true), c);
         default: return put_iso(p, c, total);
         }
     });

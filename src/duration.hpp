@@ -1,9 +1,9 @@
 // What a duration is to every part of hmsconv: each of its numbers from 0 to
-// largest, a count of seconds split into hours, minutes and seconds, and
-// hours, minutes and seconds totalled in 64 bits, where three largest
-// numbers fit.
+// largest, a count of seconds split into days, hours, minutes and seconds,
+// and those totalled in 64 bits, where four largest numbers fit.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 
@@ -19,12 +19,22 @@ struct hms {
     std::int32_t hours, minutes, seconds;
 };
 
-// The parts of a count in 0..largest, each alone, so that a writer can make
-// each where it writes it. Unsigned, each division by a constant is a
-// multiplication.
-constexpr std::uint32_t hours_of(std::uint32_t count) { return count / 3600; }
-constexpr std::uint32_t minutes_of(std::uint32_t count) { return count / 60 % 60; }
-constexpr std::uint32_t seconds_of(std::uint32_t count) { return count % 60; }
+constexpr std::int32_t seconds_a_day = 86400;
+
+// The parts of a count of seconds, each alone, so that a writer can make
+// each where it writes it: the hours unbounded, or as many as a day holds
+// below its whole days. Unsigned, in 32 bits for a count of 0..largest and
+// in 64 for a total, each division by a constant is a multiplication.
+template <std::unsigned_integral U>
+constexpr U days_of(U count) { return count / seconds_a_day; }
+template <std::unsigned_integral U>
+constexpr U below_a_day(U count) { return count % seconds_a_day; }
+template <std::unsigned_integral U>
+constexpr U hours_of(U count) { return count / 3600; }
+template <std::unsigned_integral U>
+constexpr U minutes_of(U count) { return count / 60 % 60; }
+template <std::unsigned_integral U>
+constexpr U seconds_of(U count) { return count % 60; }
 
 constexpr hms split(std::int32_t count)
 {
@@ -37,7 +47,11 @@ constexpr std::int64_t total(std::int32_t hours, std::int32_t minutes, std::int3
 {
     return std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
 }
+constexpr std::int64_t total(std::int32_t days, std::int32_t hours, std::int32_t minutes, std::int32_t seconds)
+{
+    return std::int64_t{days} * seconds_a_day + total(hours, minutes, seconds);
+}
 
-static_assert(total(largest, largest, largest) == 7861937631667, "three largest numbers fit");
+static_assert(total(largest, largest, largest, largest) == 193404524732467, "four largest numbers fit");
 
 }  // namespace duration
