@@ -85,7 +85,7 @@ constexpr const char* licence = messages::english(
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
-// What one argument is: an option, a conversion (a count or H:M:S), or
+// What one argument is: an option, a conversion (a duration), or
 // wrong and why. An option's kind is what getopt_long returns for it.
 enum class kind {
     help = 256, version, plain, to, filter, field, delimiter, header, invalid,
