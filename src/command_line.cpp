@@ -303,7 +303,6 @@ int run(int argc, char** argv, const console::streams& s)
     }
     std::size_t converted = 0;
     kind asked = kind::conversion, first_filter_option = kind::conversion;
-    const char* conversion = nullptr;
     int filter_option_at = 0;
     bool plain = false, filtering = false, ended = false;
     filter::options o;
@@ -317,7 +316,6 @@ int run(int argc, char** argv, const console::streams& s)
                 return 2;
             }
             c.given = argv[i];
-            conversion = conversion ? conversion : argv[i];
             ++i;
             continue;
         }
@@ -359,6 +357,7 @@ int run(int argc, char** argv, const console::streams& s)
     }
     if (asked != kind::conversion)
         return 0;
+    const char* const conversion = converted > 0 ? conversions[0].given : nullptr;
     if (filter_option_at && !filtering)
         return complain(s.err, argv[filter_option_at], first_filter_option);
     if (filtering && conversion)

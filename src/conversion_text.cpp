@@ -205,57 +205,36 @@ char* put_iso(char* p, const conversion& c, std::uint64_t total)
     return p;
 }
 
-// Any result but the two of old, to which put_plain leaves the common case.
-[[gnu::noinline]] void put_other(console::writer& out, const conversion& c, form to)
+}  // namespace
+
+namespace detail {
+
+char* make_other(char* p, const conversion& c, form to)
 {
     to = resolved(to, c.what);
     const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
-    // The longest: P, 20 digits of days and D, T, 2 and H, 2 and M, 2 and
-    // a point and 9 decimals and S.
-    out.put_made(64, [&](char* p) {
-        switch (to) {
-        case form::seconds: return put_fraction(put_wide(p, total), c);
-        case form::hms: return put_fraction(put_clock(p, total, false), c);
-        case form::dhms:
-            if (const std::uint64_t days = duration::days_of(total); days > 0) {
-                p = put_wide(p, days);
-                *p++ = '-';
-            }
-            return put_fraction(put_clock(p, duration::below_a_day(total), true), c);
-        default: return put_iso(p, c, total);
+    // The longest, within longest_plain: P, 20 digits of days and D, T, 2
+    // and H, 2 and M, 2 and a point and 9 decimals and S.
+    switch (to) {
+    case form::seconds: return put_fraction(put_wide(p, total), c);
+    case form::hms: return put_fraction(put_clock(p, total, false), c);
+    case form::dhms:
+        if (const std::uint64_t days = duration::days_of(total); days > 0) {
+            p = put_wide(p, days);
+            *p++ = '-';
         }
-    });
+        return put_fraction(put_clock(p, duration::below_a_day(total), true), c);
+    default: return put_iso(p, c, total);
+    }
 }
 
-}  // namespace
+}  // namespace detail
 
 conversion parse(std::string_view text)
 {
     if (!text.empty() && (text[0] == 'P' || text[0] == 'p'))
         return parse_iso(text);
     return parse_parts(text);
-}
-
-void put_plain(console::writer& out, const conversion& c, form to)
-{
-    using console::line_end;
-    using console::text;
-    if (to != form::natural || c.what > kind::hms)
-        return put_other(out, c, to);
-    if (c.what == kind::count) {
-        const auto count = static_cast<std::uint32_t>(c.seconds);
-        // The hours take at most six places, and eight are written over.
-        out.put_made(sizeof "596523__:14:07", [count](char* p) {
-            p = writer::put_unsigned(p, duration::hours_of(count));
-            *p++ = ':';
-            p = writer::put_two_digits(p, duration::minutes_of(count));
-            *p++ = ':';
-            return writer::put_two_digits(p, duration::seconds_of(count));
-        });
-    } else {
-        static constexpr text total = {"%d", line_end::lf};
-        out.put<total>(duration::total(c.hours, c.minutes, c.seconds));
-    }
 }
 
 }  // namespace conversion_text

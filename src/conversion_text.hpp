@@ -92,18 +92,19 @@ inline std::int64_t terminated_part(const char*& p)
     return part_of(n, v, p);
 }
 
-// The common text's rule, written once for both ways of reading it: a
+// The common text's rule, written once for each way of reading it: a
 // count or H:M:S whose parts part(p) reads (their value, p moved past them,
 // or -1 where they are not that common text), the text ending where
-// at_end(p) says, put in c. Any other text (each other form, a fraction) is
-// left to the careful way, careful(), which also says why it is wrong.
-template <typename Part, typename AtEnd, typename Careful>
-inline void parse_quickly(const char* p, Part part, AtEnd at_end, Careful careful, conversion& c)
+// at_end(p) says, put in c; returns where it ends, or nullptr for any other
+// text (each other form, a fraction), left to the careful way, which also
+// says why it is wrong.
+template <typename Part, typename AtEnd>
+inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c)
 {
     const std::int64_t first = part(p);
     if (first >= 0 && at_end(p)) {
         c = {kind::count, 0, 0, 0, static_cast<std::int32_t>(first)};
-        return;
+        return p;
     }
     if (first >= 0 && *p++ == ':') {
         const std::int64_t second = part(p);
@@ -112,37 +113,76 @@ inline void parse_quickly(const char* p, Part part, AtEnd at_end, Careful carefu
             if (third >= 0 && at_end(p)) {
                 c = {kind::hms, 0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
                      static_cast<std::int32_t>(third)};
-                return;
+                return p;
             }
         }
     }
-    c = careful();
+    return nullptr;
 }
 
 }  // namespace detail
 
-// The same, into c, faster, for a text after which sixteen bytes can be
-// read: the common text, a count or H:M:S whose parts are in range and of no
-// more than 16 digits, a word at a time.
+// The common text alone, a count or H:M:S whose parts are in range and of
+// no more than 16 digits, read a word at a time from p, in bytes before end
+// after which sixteen can be read; it ends where at_end(q) says. Returns
+// where it ends, with c set, or nullptr for any other text. A caller that
+// knows where the text may end need not look for its end first.
+template <typename AtEnd>
+inline const char* parse_common(const char* p, const char* end, AtEnd at_end, conversion& c)
+{
+    return detail::parse_quickly(p, [end](const char*& q) { return detail::quick_part(q, end); }, at_end, c);
+}
+
+// The same as parse, into c, faster, for a text after which sixteen bytes
+// can be read: the common text a word at a time, any other the careful way.
 inline void parse_buffered(std::string_view text, conversion& c)
 {
     const char* const end = text.data() + text.size();
-    detail::parse_quickly(
-        text.data(), [end](const char*& p) { return detail::quick_part(p, end); },
-        [end](const char* p) { return p == end; }, [text] { return parse(text); }, c);
+    if (!parse_common(text.data(), end, [end](const char* p) { return p == end; }, c))
+        c = parse(text);
 }
 
-// The result of a conversion alone, in the form asked, with no line end.
-// Put to out as part of a print.
-void put_plain(console::writer& out, const conversion& c, form to);
+// The most bytes a result takes, with what make_plain writes over after it.
+constexpr std::size_t longest_plain = 64;
+
+namespace detail {
+
+// Any result but the two of old, to which make_plain leaves the common case.
+[[gnu::noinline]] char* make_other(char* p, const conversion& c, form to);
+
+}  // namespace detail
+
+// The result of a conversion alone, in the form asked, with no line end,
+// made at p as part of a writer's print (see writer::put_made); returns
+// where it ends. The common results inline, as the filter makes one a line.
+inline char* make_plain(char* p, const conversion& c, form to)
+{
+    using console::writer;
+    if (to != form::natural || c.what > kind::hms)
+        return detail::make_other(p, c, to);
+    if (c.what == kind::hms)
+        return writer::put_digits(p, duration::total(c.hours, c.minutes, c.seconds));
+    const auto count = static_cast<std::uint32_t>(c.seconds);
+    p = writer::put_unsigned(p, duration::hours_of(count));
+    *p++ = ':';
+    p = writer::put_two_digits(p, duration::minutes_of(count));
+    *p++ = ':';
+    return writer::put_two_digits(p, duration::seconds_of(count));
+}
+
+// The same, put to out.
+inline void put_plain(console::writer& out, const conversion& c, form to)
+{
+    out.put_made(longest_plain, [&](char* p) { return make_plain(p, c, to); });
+}
 
 // The same, for a NUL-terminated text that cannot be read past (an argument
 // of the command line): the common text read straight from it, a digit a
 // step as its end is looked for, with no copy; any other the careful way.
 inline void parse_argument(const char* text, conversion& c)
 {
-    detail::parse_quickly(
-        text, detail::terminated_part, [](const char* p) { return *p == '\0'; }, [text] { return parse(text); }, c);
+    if (!detail::parse_quickly(text, detail::terminated_part, [](const char* p) { return *p == '\0'; }, c))
+        c = parse(text);
 }
 
 }  // namespace conversion_text

@@ -90,6 +90,18 @@ public:
     }
     bool found() const { return found_; }
 
+    // Whether a digit can end a field, as a delimiter that is one does.
+    bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
+
+    // Whether the field that goes on before p ends at p, in a line whose LF
+    // is at newline: at a byte that ends it, or at the CR of that CR LF,
+    // which is no part of it. (A whole line's blanks after its conversion
+    // are no part of it either, but only taken tells them from the rest.)
+    bool ends_at(const char* p, const char* newline) const
+    {
+        return ends_field(*p) || (*p == '\r' && p + 1 == newline);
+    }
+
     // Whether b ends the field: the LF that ends its line does.
     bool ends_field(char b) const
     {
@@ -220,32 +232,82 @@ private:
             return false;
         field_walk walk(o_);
         const char* const from = walk.to_field(start, newline, true);
-        const char* const to = walk.field_end(from, newline);
-        const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
-        const std::string_view whole(start, static_cast<std::size_t>(newline + 1 - start));
-        const std::size_t at = static_cast<std::size_t>(from - start);
         result = outcome::done;
-        if (!walk.found() || !f.found) {
-            out_.put(whole);
-        } else if (!convert(line, f.bytes.substr(0, f.conversion), f.bytes.size() > longest_field, result)) {
-            if (result == outcome::stopped)
-                return true;
-            out_.put(whole);
-        } else {
-            out_.put_from_buffer(whole.substr(0, at));
-            conversion_text::put_plain(out_, conversion_, o_.to);
-            out_.put_from_buffer(whole.substr(at + f.conversion));
-        }
-        in_.consume(whole.size());
+        const char* const to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
+        if (result == outcome::stopped)
+            return true;
+        if (to)
+            put_converted(start, from, to, newline);
+        else
+            out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
+        in_.consume(static_cast<std::size_t>(newline + 1 - start));
         return true;
     }
 
+    // The field that begins at from, in a line whose LF is at newline, into
+    // conversion_: returns where its conversion ends, or nullptr where it
+    // is none (said as the mode asks, and result set).
+    const char* convert_in_place(const field_walk& walk, std::uint64_t line, const char* from, const char* newline,
+                                 outcome& result)
+    {
+        // Most often the field is the common text alone: read from where it
+        // begins, it is whole where a byte that ends the field follows, with
+        // no search for that byte first.
+        const bool quick = !walk.digits_end_fields();
+        if (quick) {
+            const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
+            if (const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_))
+                return to;
+        }
+        // Any other field is no common text alone (but a whole line's with
+        // blanks after it, which the careful way reads too).
+        const char* const to = walk.field_end(from, newline);
+        const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
+        const reading how = f.bytes.size() > longest_field ? reading::too_long
+                            : quick                        ? reading::careful
+                                                           : reading::quick_first;
+        if (!f.found || !convert(line, f.bytes.substr(0, f.conversion), how, result))
+            return nullptr;
+        return from + f.conversion;
+    }
+
+    // The line from start to its LF at newline, the bytes from from to to
+    // replaced by conversion_'s result: made at once in the writer's buffer
+    // where it fits there with what the copies write over, as all but the
+    // longest lines do.
+    void put_converted(const char* start, const char* from, const char* to, const char* newline)
+    {
+        using console::writer;
+        const std::string_view before(start, static_cast<std::size_t>(from - start));
+        const std::string_view after(to, static_cast<std::size_t>(newline + 1 - to));
+        constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
+        if (before.size() + after.size() <= writer::buffer_size - around) {
+            out_.put_made(before.size() + after.size() + around, [&](char* p) {
+                p = writer::copy_from_buffer(p, before);
+                p = conversion_text::make_plain(p, conversion_, o_.to);
+                return writer::copy_from_buffer(p, after);
+            });
+        } else {
+            out_.put(before);
+            conversion_text::put_plain(out_, conversion_, o_.to);
+            out_.put(after);
+        }
+    }
+
+    // How a field is read: the common text a word at a time first; the
+    // careful way alone, where the quick read failed already; or not at all,
+    // one too long for any conversion.
+    enum class reading { quick_first, careful, too_long };
+
     // Whether field is a conversion, then left in conversion_; where it is
     // not, says so as the mode asks and sets result.
-    bool convert(std::uint64_t line, std::string_view field, bool too_long, outcome& result)
+    bool convert(std::uint64_t line, std::string_view field, reading how, outcome& result)
     {
+        const bool too_long = how == reading::too_long;
         if (too_long)
             conversion_ = {kind::not_a_conversion};
+        else if (how == reading::careful)
+            conversion_ = conversion_text::parse(field);
         else
             conversion_text::parse_buffered(field, conversion_);
         if (conversion_text::is_conversion(conversion_.what))
@@ -302,7 +364,8 @@ private:
         outcome result = outcome::done;
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
-        } else if (convert(line, f.bytes.substr(0, f.conversion), too_long, result)) {
+        } else if (convert(line, f.bytes.substr(0, f.conversion), too_long ? reading::too_long : reading::quick_first,
+                           result)) {
             conversion_text::put_plain(out_, conversion_, o_.to);
             out_.put(f.bytes.substr(f.conversion));
         } else {

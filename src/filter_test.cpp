@@ -86,6 +86,9 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"an empty field", "a,,5\n", {.field = 2, .delimiter = ','}, "",
          name + ": line 1, field 2: '' is not a duration\n", 2},
         {"too few delimiters", "a,5\n", {.field = 3, .delimiter = ','}, "a,5\n", "", 0},
+        // A delimiter that the common text is made of: "7" and "30"; "1", "2" and "3".
+        {"a digit for delimiter", "7930\n", {.field = 1, .delimiter = '9'}, "0:00:07930\n", "", 0},
+        {"a colon for delimiter", "1:2:3\n", {.field = 2, .delimiter = ':'}, "1:0:00:02:3\n", "", 0},
         {"a CR delimiter before the LF", "a\r\n", {.field = 2, .delimiter = '\r'}, "",
          not_one("1, field 2", "''"), 2},
         // Headers.
@@ -229,7 +232,7 @@ public:
     {
         filter::options o = {.field = below(4), .header = below(4) == 0 ? below(3) : 0,
                              .invalid = static_cast<on_invalid>(below(4))};
-        const char delimiter = "\t,:"[below(3)];
+        const char delimiter = "\t,:0"[below(4)];
         if (below(2) == 0)
             o.delimiter = delimiter;
         std::string input;

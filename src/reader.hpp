@@ -87,7 +87,7 @@ public:
     // The bytes in the buffer not yet consumed, for a caller that takes
     // them whole, and consume(n) to take the first n of them. Sixteen bytes
     // can be read from any of them (words::find_byte, eight at a time, and
-    // writer::put_from_buffer).
+    // writer::copy_from_buffer).
     std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
     void consume(std::size_t n) { pos_ += n; }
 

@@ -66,14 +66,14 @@ constexpr int leading_digits(std::uint64_t w)
     return not_digits ? first_marked(not_digits) : 8;
 }
 
-// The value of w's lowest n bytes (1 <= n <= 8), which must be digits. They
-// are moved to the top of the word behind '0's, which change no value, and
-// then joined in three steps, each making numbers of twice the digits from
-// pairs.
+// The value of w's lowest n bytes (1 <= n <= 8), which must be digits. Made
+// digit values, they are moved to the top of the word behind zeros, which
+// change no value (the bytes above them, which a borrow may have spoilt,
+// are shifted out), and then joined in three steps, each making numbers of
+// twice the digits from pairs.
 constexpr std::uint32_t digits_value(std::uint64_t w, int n)
 {
-    const int filler = 8 - n;
-    std::uint64_t d = (w << (8 * filler) | (each_byte('0') & ((std::uint64_t{1} << (8 * filler)) - 1))) - each_byte('0');
+    std::uint64_t d = (w - each_byte('0')) << (8 * (8 - n));
     d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;      // 2-digit numbers in alternate bytes
     d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;    // 4-digit numbers in alternate 16-bit halves
     return static_cast<std::uint32_t>(d * 10000 + (d >> 32));  // the 8-digit number, in the low half

@@ -119,18 +119,6 @@ public:
             put_long(bytes);
         }
     }
-    // The same, for bytes after which sixteen can be read: the few bytes
-    // most puts are go in one copy of sixteen, of a size known to the
-    // compiler, the bytes after them written over.
-    void put_from_buffer(std::string_view bytes)
-    {
-        if (bytes.size() <= 16 && buffer_size - used_ >= 16) {
-            std::memcpy(buf_ + used_, bytes.data(), 16);
-            used_ += bytes.size();
-        } else {
-            put(bytes);
-        }
-    }
     void put(char byte)
     {
         *room(1) = byte;
@@ -159,6 +147,25 @@ public:
         return put_large(p, v);
     }
     static char* put_two_digits(char* p, std::uint32_t v) { return copy(p, &digit_pairs[2 * v], 2); }
+    // v in decimal, in the places it needs (at most twenty), eight bytes
+    // after them written over.
+    static char* put_digits(char* p, std::int64_t value)
+    {
+        return static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()
+                   ? put_wide(p, value)
+                   : put_unsigned(p, static_cast<std::uint32_t>(value));
+    }
+    // bytes, after which sixteen can be read (as in a reader's buffer), the
+    // sixteen bytes after them written over: the few bytes most copies are
+    // go in one copy of sixteen, of a size known to the compiler.
+    static char* copy_from_buffer(char* p, std::string_view bytes)
+    {
+        if (bytes.size() <= 16)
+            std::memcpy(p, bytes.data(), 16);
+        else
+            std::memcpy(p, bytes.data(), bytes.size());
+        return p + bytes.size();
+    }
 
     // Whether each print is shown as it is made, as on a terminal.
     bool shows_each_print() const { return show_each_print_; }
@@ -231,12 +238,6 @@ private:
             return p + 1;
         }
         return copy(p, &(zero_padded ? digit_pairs : padded_pairs)[2 * static_cast<std::size_t>(value)], 2);
-    }
-    char* put_digits(char* p, std::int64_t value)
-    {
-        return static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()
-                   ? put_wide(p, value)
-                   : put_unsigned(p, static_cast<std::uint32_t>(value));
     }
     static char* put_wide(char* p, std::int64_t value);
 
