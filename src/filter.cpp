@@ -234,7 +234,7 @@ private:
         } else {
             out_.put_from_buffer(whole.substr(0, at));
             conversion_text::put_plain(out_, conversion_, o_.to);
-            out_.put_from_buffer(whole.substr(at + f.conversion));
+            out_.put_from_buffer({from + f.conversion, newline + 1});
         }
         in_.consume(whole.size());
         return true;
@@ -304,7 +304,7 @@ private:
             // Blanks, then the end of the line: there is no such field.
         } else if (convert(line, f.bytes.substr(0, f.conversion), too_long, result)) {
             conversion_text::put_plain(out_, conversion_, o_.to);
-            out_.put(f.bytes.substr(f.conversion));
+            out_.put({f.bytes.begin() + f.conversion, f.bytes.end()});
         } else {
             if (result == outcome::stopped)
                 return result;
