@@ -252,7 +252,7 @@ private:
             return true;
         if (o_.invalid != on_invalid::ignore)
             messages::wrong_line(err_, conversion_text::wrong_of(conversion_.what), line, o_.field,
-                                 field.substr(0, messages::most_shown + 1), too_long);
+                                 field.substr(0, messages::most_looked_at), too_long);
         result = o_.invalid == on_invalid::abort  ? outcome::stopped
                  : o_.invalid == on_invalid::fail ? outcome::failed
                                                   : outcome::done;
