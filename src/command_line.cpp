@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <getopt.h>
 #include <initializer_list>
 #include <memory>
-#include <new>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -169,27 +168,66 @@ bool take_value(kind k, const char* value, filter::options& o)
     }
 }
 
+// Room for every long option quoted as an ambiguous one's possibilities are
+// said, '--NAME' and a space for each, and the NUL: an argument begins the
+// names of all of them at most.
+constexpr std::size_t possibilities_size = [] {
+    std::size_t size = 1;
+    for (const ::option& o : long_options)
+        size += o.name ? std::string_view(o.name).size() + 5 : 0;
+    return size;
+}();
+
 // The long options that a long option's argument names, up to any '=': the
 // one whose whole name it is, or each whose name it begins.
 struct named_options {
     int count = 0;
     const ::option* first = nullptr;
-    std::string quoted;  // 'NAME' for each, between spaces
+    char quoted[possibilities_size] = {};  // '--NAME' for each, between spaces
+    std::size_t size = 0;
+
+    void add(const ::option& o)
+    {
+        if (count++ == 0)
+            first = &o;
+        else
+            quoted[size++] = ' ';
+        const std::string_view name = o.name;
+        char* const end = std::copy(name.begin(), name.end(), std::copy_n("'--", 3, quoted + size));
+        *end = '\'';
+        size = static_cast<std::size_t>(end + 1 - quoted);
+    }
 };
 named_options named_by(std::string_view arg)
 {
-    const std::string_view name = arg.substr(2, arg.find('=') - 2);
+    arg.remove_prefix(2);  // "--"
+    const std::string_view name = arg.substr(0, arg.find('='));
     named_options named;
     for (const ::option& o : long_options) {
         if (!o.name || !std::string_view(o.name).starts_with(name))
             continue;
-        if (name == o.name)
-            return {1, &o, "'--" + std::string(o.name) + "'"};
-        if (named.count++ == 0)
-            named.first = &o;
-        named.quoted += (named.quoted.empty() ? "'--" : " '--") + std::string(o.name) + "'";
+        if (name == o.name) {
+            named_options whole;
+            whole.add(o);
+            return whole;
+        }
+        named.add(o);
     }
     return named;
+}
+
+// An option with its value as a message names it, --NAME=VALUE however it
+// was written, as far as that decides what the message shows: a value
+// however long is shown as it is.
+using option_text = char[messages::most_looked_at];
+std::string_view with_value(kind option, const char* value, option_text& text)
+{
+    const std::string_view name = long_name(option);
+    char* p = std::copy(name.begin(), name.end(), std::copy_n("--", 2, text));
+    *p++ = '=';
+    while (*value && p != std::end(text))
+        *p++ = *value++;
+    return {text, static_cast<std::size_t>(p - text)};
 }
 
 // Why getopt_long refused arg: an option that is unknown, that begins the
@@ -231,7 +269,7 @@ int complain(console::writer& err, std::string_view arg, kind why, kind of = kin
         default: return is_filter_option(why) ? wrong::filter_option : wrong::not_a_conversion;
         }
     }();
-    messages::usage_error(err, said, arg, why == kind::ambiguous_option ? named_by(arg).quoted.c_str() : "");
+    messages::usage_error(err, said, arg, why == kind::ambiguous_option ? named_by(arg).quoted : "");
     return 2;
 }
 
@@ -263,6 +301,11 @@ void write_result(console::writer& out, const conversion_text::conversion& c, co
     }
 }
 
+// Gives back what calloc gave.
+struct freed {
+    void operator()(void* p) const { std::free(p); }
+};
+
 }  // namespace
 
 bool asks_nothing(int argc, char** argv)
@@ -290,13 +333,14 @@ int run(int argc, char** argv, const console::streams& s)
     // hands getopt_long each option alone and parses each conversion at
     // once, however many there are, kept until every argument is known
     // right, with the text given for a sentence: 32 bytes each, where each
-    // argument takes 9 at least already (its pointer and its NUL).
+    // argument takes 9 at least already (its pointer and its NUL); calloc
+    // gives none where their count times their size overflows.
     struct given_conversion {
         conversion_text::conversion c;
         const char* given;
     };
-    const std::unique_ptr<given_conversion[]> conversions(
-        new (std::nothrow) given_conversion[static_cast<std::size_t>(argc)]);
+    const std::unique_ptr<given_conversion[], freed> conversions(
+        static_cast<given_conversion*>(std::calloc(static_cast<std::size_t>(argc), sizeof(given_conversion))));
     if (!conversions) {
         messages::memory_exhausted(s.err);
         return 2;
@@ -306,6 +350,7 @@ int run(int argc, char** argv, const console::streams& s)
     int filter_option_at = 0;
     bool plain = false, filtering = false, ended = false;
     filter::options o;
+    option_text text;
     ::opterr = 0;  // its messages are getopt_long's, not the program's
     for (int i = 1; i < argc;) {
         if (is_operand(argv[i], ended)) {
@@ -338,7 +383,7 @@ int run(int argc, char** argv, const console::streams& s)
         }
         if (!take_value(option, ::optarg, o))
             // Named as --NAME=VALUE, however it was written.
-            return complain(s.err, std::string("--") + long_name(option) + "=" + ::optarg, kind::wrong_value, option);
+            return complain(s.err, with_value(option, ::optarg, text), kind::wrong_value, option);
         if ((option == kind::help || option == kind::version) && asked == kind::conversion)
             asked = option;
         plain = plain || option == kind::plain;

@@ -148,6 +148,14 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "-d", "ab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "-dab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "--inv", "stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
+        // --NAME=VALUE cut where any text is, however long the value: a
+        // character that would cross the cut is left out whole.
+        {{"--to=" + std::string(59, 'x')}, "'--to=" + std::string(59, 'x') + "': the form is seconds, hms, dhms or iso"},
+        {{"--to", std::string(60, 'x')}, "'--to=" + std::string(59, 'x') + "'...: the form is seconds, hms, dhms or iso"},
+        {{"--to=" + std::string(58, 'x') + "\xf0\x9f\x98\x80"},
+         "'--to=" + std::string(58, 'x') + "'...: the form is seconds, hms, dhms or iso"},
+        {{"--filter", "--fie", std::string(70000, 'x')},
+         "'--field=" + std::string(56, 'x') + "'...: the field is a number from 1"},
         {{"--filter", "-d"}, "option '-d' needs a value"},
         {{"--filter", "--field"}, "option '--field' needs a value"},
         {{"--fi"}, "option '--fi' is ambiguous (possibilities: '--filter' '--field')"},
@@ -580,7 +588,7 @@ TEST(ProcessFaults, NoMemoryForTheConversions)
         std::vector<std::string> env = with_faults("malloc_over=65536");
         if (japanese)
             env.push_back("LANG=ja_JP.UTF-8");
-        // 5,000 conversions take 80,000 bytes.
+        // 5,000 conversions take 160,000 bytes.
         const run_result r = run_program("", {.env = env, .args = std::vector<std::string>(5000, "1:2:3")});
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, program_name() + (japanese ? ": メモリーが足りません。\n" : ": memory exhausted\n"));

@@ -13,9 +13,10 @@
 //                to write it, as a message should leave in one
 //   close_eio    closing standard output closes it, then fails with EIO, as
 //                a file system that finds the lost write only then
-//   malloc_over=N  malloc of more than N bytes finds no memory
+//   malloc_over=N  malloc or calloc of more than N bytes finds no memory
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -146,16 +147,31 @@ extern "C" int close(int fd)
     return -1;
 }
 
-// glibc's own malloc, which the one below hands on to: looking it up with
-// dlsym could itself call malloc.
+// glibc's own malloc and calloc, which the ones below hand on to: looking
+// them up with dlsym could itself call them.
 extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 
-extern "C" void* malloc(std::size_t size)
+namespace {
+
+// Whether an allocation of size bytes finds no memory, as malloc_over asks.
+bool no_memory_for(std::size_t size)
 {
     const long most = configured().malloc_over;
-    if (most >= 0 && size > static_cast<std::size_t>(most)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return __libc_malloc(size);
+    if (most < 0 || size <= static_cast<std::size_t>(most))
+        return false;
+    errno = ENOMEM;
+    return true;
+}
+
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) { return no_memory_for(size) ? nullptr : __libc_malloc(size); }
+
+extern "C" void* calloc(std::size_t count, std::size_t size)
+{
+    std::size_t bytes;
+    if (__builtin_mul_overflow(count, size, &bytes))
+        bytes = SIZE_MAX;
+    return no_memory_for(bytes) ? nullptr : __libc_calloc(count, size);
 }

@@ -314,7 +314,7 @@ private:
             return true;
         if (o_.invalid != on_invalid::ignore)
             messages::wrong_line(err_, conversion_text::wrong_of(conversion_.what), line, o_.field,
-                                 field.substr(0, messages::most_shown + 1), too_long);
+                                 field.substr(0, messages::most_looked_at), too_long);
         result = o_.invalid == on_invalid::abort  ? outcome::stopped
                  : o_.invalid == on_invalid::fail ? outcome::failed
                                                   : outcome::done;
@@ -367,7 +367,7 @@ private:
         } else if (convert(line, f.bytes.substr(0, f.conversion), too_long ? reading::too_long : reading::quick_first,
                            result)) {
             conversion_text::put_plain(out_, conversion_, o_.to);
-            out_.put(f.bytes.substr(f.conversion));
+            out_.put({f.bytes.begin() + f.conversion, f.bytes.end()});
         } else {
             if (result == outcome::stopped)
                 return result;

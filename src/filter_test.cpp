@@ -108,6 +108,12 @@ std::vector<filter_case> filter_cases(const std::string& name)
          not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
         {"a field too long to be one", zeros + zeros + "5\n", {.invalid = on_invalid::fail}, zeros + zeros + "5\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
+        // A character that would cross the cut is left out whole.
+        {"a character across the cut", std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", {.field = 1, .invalid = on_invalid::warn},
+         std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", not_one("1, field 1", "'" + std::string(62, 'x') + "'..."), 0},
+        {"a character across the cut, on a long line", past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
+         {.field = 2, .invalid = on_invalid::warn}, past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
+         not_one("1, field 2", "'" + std::string(62, 'x') + "'..."), 0},
         // The longest field kept, its CR LF no part of it.
         {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
         {"one byte longer", std::string(4096, '0') + "7\r\n", {.invalid = on_invalid::warn}, std::string(4096, '0') + "7\r\n",

@@ -75,6 +75,11 @@ const char* program();
 
 // How much of a text a message shows, in bytes.
 constexpr std::size_t most_shown = 64;
+// How many of a text's first bytes decide what quoted shows of it: a
+// character that begins among the most_shown it may show ends within three
+// more, and one byte past those says that it is cut. A text cut to these is
+// shown as the whole of it is.
+constexpr std::size_t most_looked_at = most_shown + 4;
 
 // text in single quotes as a message shows it: it can neither end the line
 // nor reach the terminal as a control. Controls and bytes that are no UTF-8
