@@ -1,7 +1,6 @@
 #include "conversion_text.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "decimal.hpp"
@@ -153,7 +152,9 @@ conversion parse_iso(std::string_view text)
 
 using console::writer;
 
-char* put_wide(char* p, std::uint64_t v) { return std::to_chars(p, p + 20, v).ptr; }
+// A number of a result, the writer's way; every one is below 2^63 (the
+// largest, a total, below 2^48).
+char* put_wide(char* p, std::uint64_t v) { return writer::put_digits(p, static_cast<std::int64_t>(v)); }
 
 char* put_fraction(char* p, const conversion& c)
 {
@@ -214,7 +215,8 @@ char* make_other(char* p, const conversion& c, form to)
     to = resolved(to, c.what);
     const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
     // The longest, within longest_plain: P, 20 digits of days and D, T, 2
-    // and H, 2 and M, 2 and a point and 9 decimals and S.
+    // and H, 2 and M, 2 and a point and 9 decimals and S, 42 bytes, and
+    // the eight a number writes over after it.
     switch (to) {
     case form::seconds: return put_fraction(put_wide(p, total), c);
     case form::hms: return put_fraction(put_clock(p, total, false), c);
