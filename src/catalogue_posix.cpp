@@ -1,16 +1,18 @@
 #include "catalogue.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
-#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <libintl.h>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+#include "catalogue_file.hpp"
 
 namespace catalogue {
 namespace {
@@ -35,95 +37,134 @@ const char* catalogues(catalogues_path& path)
     return path;
 }
 
-// Whether the compiled catalogue bytes is whole: gettext trusts the offsets
-// a catalogue gives, and from one cut short it hands back texts read past
-// the file's end, empty where they still lie in its last page.
-bool is_whole(std::string_view bytes)
-{
-    const auto word = [&bytes](std::uint64_t at, bool swapped) -> std::uint64_t {
-        if (at + 4 > bytes.size())
-            return UINT32_MAX;
-        std::uint32_t w;
-        std::memcpy(&w, bytes.data() + at, 4);
-        return swapped ? __builtin_bswap32(w) : w;
-    };
-    const bool swapped = word(0, false) != 0x950412de;
-    if (word(0, swapped) != 0x950412de)
-        return false;
-    const std::uint64_t count = word(8, swapped), originals = word(12, swapped), translations = word(16, swapped);
-    const std::uint64_t hash_size = word(20, swapped), hash_at = word(24, swapped);
-    if (hash_at + 4 * hash_size > bytes.size() || originals + 8 * count > bytes.size() ||
-        translations + 8 * count > bytes.size())
-        return false;
-    for (const std::uint64_t table : {originals, translations}) {
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t length = word(table + 8 * i, swapped), at = word(table + 8 * i + 4, swapped);
-            if (length == UINT32_MAX || at + length >= bytes.size() || bytes[at + length] != '\0')
-                return false;
-        }
-    }
-    return true;
-}
+// Ours is some ten kilobytes; a file much larger is no catalogue of ours.
+constexpr std::size_t largest_catalogue = 1 << 20;
 
-// Whether the catalogue at path, from the folder dir, is whole, looked at
-// where it lies, as gettext maps it too, in no memory of the program's.
-bool is_whole_at(int dir, const char* path)
+enum class found { none, damaged, whole };
+
+// The catalogue at path, read into memory of the program's own, where no
+// other process can change it under a look-up: none where there is no such
+// file, damaged where it is no regular file, cannot be read whole or is no
+// whole catalogue. A FIFO or a device is never waited on.
+found read_catalogue(const char* path, compiled& c)
 {
-    const int fd = ::openat(dir, path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return true;  // none at all: gettext finds none either
+        return errno == ENOENT || errno == ENOTDIR ? found::none : found::damaged;
     struct stat st;
-    const bool known = ::fstat(fd, &st) == 0 && st.st_size > 0;
-    const std::size_t size = known ? static_cast<std::size_t>(st.st_size) : 0;
-    void* const bytes = known ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    ::close(fd);
-    if (bytes == MAP_FAILED)
-        return false;
-    const bool whole = is_whole({static_cast<const char*>(bytes), size});
-    ::munmap(bytes, size);
-    return whole;
-}
-
-// Whether every catalogue of hmsconv's in dir is whole: a damaged one, which
-// gettext would read past its end, leaves every message in English.
-bool all_whole(const char* dir)
-{
-    DIR* const d = ::opendir(dir);
-    if (!d)
-        return true;
-    constexpr std::string_view file = "/LC_MESSAGES/hmsconv.mo";
-    // A language's folder, then the catalogue in it.
-    char path[sizeof dirent::d_name + file.size()];
-    bool whole = true;
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.')
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                         static_cast<std::uint64_t>(st.st_size) <= largest_catalogue;
+    const std::size_t size = regular ? static_cast<std::size_t>(st.st_size) : 0;
+    // Kept for the rest of the run: the translations are read from it.
+    char* const bytes = regular ? static_cast<char*>(std::malloc(size)) : nullptr;
+    std::size_t got = 0;
+    while (bytes && got < size) {
+        const ssize_t n = ::read(fd, bytes + got, size - got);
+        if (n < 0 && errno == EINTR)
             continue;
-        *std::copy(file.begin(), file.end(), ::stpcpy(path, e->d_name)) = '\0';
-        whole = whole && is_whole_at(::dirfd(d), path);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
-    ::closedir(d);
-    return whole;
+    ::close(fd);
+    if (bytes && got == size && compiled::check({bytes, size}, c))
+        return found::whole;
+    std::free(bytes);
+    return found::damaged;
 }
 
-// Reads the language of messages, the first time it is called.
+// The names a language is looked for by, as gettext looks, from
+// language_territory.codeset@modifier: the most precise first, then each part
+// left out in turn, the codeset first and the modifier last. Calls
+// try_name(name) for each until it says that it found the catalogue.
+template <typename Try>
+void each_name(std::string_view language, Try try_name)
+{
+    const auto part = [&language](char mark) {
+        const std::size_t at = std::min(language.find(mark), language.size());
+        return language.substr(at, language.find_first_of("_.@", at + 1) - at);
+    };
+    const std::string_view parts[] = {language.substr(0, language.find_first_of("_.@")), part('_'), part('.'),
+                                      part('@')};
+    // The bits of mask, from the highest: the modifier, the territory, the codeset.
+    for (int mask = 7; mask >= 0; --mask) {
+        if (((mask & 4) && parts[3].empty()) || ((mask & 2) && parts[1].empty()) || ((mask & 1) && parts[2].empty()))
+            continue;
+        char name[256];
+        std::size_t size = 0;
+        for (const auto& [piece, bit] : {std::pair{parts[0], 0}, {parts[1], 2}, {parts[2], 1}, {parts[3], 4}}) {
+            if (bit && !(mask & bit))
+                continue;
+            if (size + piece.size() >= sizeof name)
+                return;
+            std::memcpy(name + size, piece.data(), piece.size());
+            size += piece.size();
+        }
+        name[size] = '\0';
+        if (try_name(name))
+            return;
+    }
+}
+
+// The catalogue of the user's language in the folder dir: of the languages
+// LANGUAGE lists, where the locale is not C, or else of the locale's, the
+// first that has one, as gettext takes it. A name that could lead the path
+// elsewhere than to a language's folder (with a '/', or no language before
+// its territory, codeset or modifier) is no language.
+found find_catalogue(const char* dir, const char* locale, compiled& c)
+{
+    const char* const listed = std::getenv("LANGUAGE");
+    std::string_view languages = listed && *listed ? listed : locale;
+    found result = found::none;
+    for (;;) {
+        const std::size_t end = languages.find(':');
+        const std::string_view language = languages.substr(0, end);
+        if (language == "C" || language == "POSIX")
+            return found::none;
+        if (!language.empty() && language.find('/') == std::string_view::npos &&
+            language.find_first_of("_.@") != 0) {
+            each_name(language, [&](const char* name) {
+                char path[sizeof(catalogues_path) + 256 + sizeof "/LC_MESSAGES/hmsconv.mo"];
+                ::stpcpy(::stpcpy(::stpcpy(::stpcpy(path, dir), "/"), name), "/LC_MESSAGES/hmsconv.mo");
+                result = read_catalogue(path, c);
+                return result != found::none;
+            });
+            if (result != found::none)
+                return result;
+        }
+        if (end == std::string_view::npos)
+            return found::none;
+        languages.remove_prefix(end + 1);
+    }
+}
+
+compiled ours;
+bool translated = false;
+
+// Reads the language of messages and its catalogue, the first time it is
+// called.
 void start()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
-    std::setlocale(LC_MESSAGES, "");
+    const char* const locale = std::setlocale(LC_MESSAGES, "");
+    if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+        return;
     catalogues_path path;
-    const char* const dir = catalogues(path);
-    if (!all_whole(dir)) {
+    switch (find_catalogue(catalogues(path), locale, ours)) {
+    case found::damaged:
         std::setlocale(LC_MESSAGES, "C");  // the C library's reasons in English too
         return;
+    case found::whole:
+        translated = true;
+        break;
+    case found::none:
+        break;
     }
-    ::bindtextdomain("hmsconv", dir);
-    ::bind_textdomain_codeset("hmsconv", "UTF-8");
-    // The reasons the C library gives for a failure (strerror) too.
+    // The reasons the C library gives for a failure (strerror), in UTF-8.
     ::bind_textdomain_codeset("libc", "UTF-8");
-    ::textdomain("hmsconv");
 }
 
 }  // namespace
@@ -131,7 +172,8 @@ void start()
 const char* look_up(const char* english)
 {
     start();
-    return ::gettext(english);
+    const char* const translation = translated ? ours.find(english) : nullptr;
+    return translation ? translation : english;
 }
 
 const char* reason(int error)

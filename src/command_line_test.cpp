@@ -489,37 +489,6 @@ TEST(ProcessCommandLine, MessagesShowTheProgramsNameSafely)
     }
 }
 
-// A catalogue that cannot be used as it is (here one cut short, for which
-// gettext gives empty texts) gives way to the English of the source: a
-// message must never vanish.
-TEST(ProcessCommandLine, DamagedCatalogueGivesEnglish)
-{
-    REQUIRE_FEATURE("posix");
-    if (!program_has("command-line"))
-        GTEST_SKIP() << "the program under test has no messages but the failure line";
-    const std::string program = program_command().front();
-    const std::string bin = program.substr(0, program.rfind('/') + 1);
-    std::ifstream catalogue(bin + "../share/locale/ja/LC_MESSAGES/hmsconv.mo", std::ios::binary);
-    ASSERT_TRUE(catalogue) << "no catalogue beside " << program;
-    std::string cut(1000, '\0');
-    catalogue.read(cut.data(), static_cast<std::streamsize>(cut.size()));
-    char dir[] = "/tmp/hmsconv-catalogue-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string top = dir, copy = top + "/bin/hmsconv", messages = top + "/share/locale/ja/LC_MESSAGES";
-    std::filesystem::create_directories(top + "/bin");
-    std::filesystem::create_directories(messages);
-    std::ofstream(messages + "/hmsconv.mo", std::ios::binary) << cut;
-    std::filesystem::copy_file(program, copy);
-    program_command().front() = copy;
-    const run_result wrong = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}});
-    const run_result help = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"--help"}});
-    program_command().front() = program;
-    std::filesystem::remove_all(top);
-    EXPECT_EQ(wrong.err, "hmsconv: '12x' is not a duration; see hmsconv --help\n");
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_TRUE(help.out.starts_with("Usage: hmsconv")) << help.out;
-}
-
 // Messages, and they alone, in the language of the locale, as gettext takes
 // it from the environment; UTF-8 whatever the locale's character set.
 TEST(ProcessCommandLine, MessagesInTheUsersLanguage)

@@ -33,13 +33,21 @@ std::string_view next_conversion(const char*& p)
 }
 
 // Whether a translation can stand for its English: a damaged catalogue can
-// give an empty text, or one whose conversions no longer fit the arguments;
-// a message must never be lost or garbled by one, nor lose its line end.
+// give any bytes, or a text whose conversions no longer fit the arguments; a
+// message must never be lost or garbled by one, nor lose its line end, nor
+// send a control to the terminal.
 bool fits(const char* translation, const char* english)
 {
-    const std::size_t size = std::strlen(translation), english_size = std::strlen(english);
-    if (size == 0 || (english[english_size - 1] == '\n') != (translation[size - 1] == '\n'))
+    const std::string_view text = translation;
+    const std::size_t english_size = std::strlen(english);
+    if (text.empty() || (english[english_size - 1] == '\n') != (text.back() == '\n'))
         return false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = text[at] == '\n' ? 1 : console::printable_length(text.substr(at));
+        if (length == 0)
+            return false;
+        at += length;
+    }
     for (const char *t = translation, *e = english;;) {
         const std::string_view a = next_conversion(t), b = next_conversion(e);
         if (a != b)
@@ -51,11 +59,12 @@ bool fits(const char* translation, const char* english)
 
 }  // namespace
 
-const char* translated(const char* english)
+const char* usable(const char* translation, const char* english)
 {
-    const char* const translation = catalogue::look_up(english);
     return translation == english || fits(translation, english) ? translation : english;
 }
+
+const char* translated(const char* english) { return usable(catalogue::look_up(english), english); }
 
 const char* reason(int error) { return catalogue::reason(error); }
 
@@ -165,11 +174,21 @@ public:
         size_ = std::min(size_ + static_cast<std::size_t>(std::max(n, 0)), sizeof line_ - 1);
     }
 
-    // One too long for its buffer, which no message of ours is, is cut and
-    // still ends its line.
+    // One too long for its buffer, which no message of ours is, is cut, but
+    // never inside a character, and still ends its line. (What it is made of
+    // is UTF-8 whole, so that the last character ends where the text does
+    // but at such a cut.)
     void say(console::writer& err)
     {
-        const std::size_t size = std::min(size_, sizeof line_ - line_end.size());
+        std::size_t size = std::min(size_, sizeof line_ - line_end.size());
+        std::size_t last = size;
+        while (last > 0 && (static_cast<unsigned char>(line_[last - 1]) & 0xC0) == 0x80)
+            --last;
+        if (last > 0) {
+            const unsigned char lead = static_cast<unsigned char>(line_[--last]);
+            if (last + (lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4) > size)
+                size = last;
+        }
         std::copy(line_end.begin(), line_end.end(), line_ + size);
         err.write({line_, size + line_end.size()});
     }

@@ -21,6 +21,12 @@ namespace messages {
 // english in the user's language, or as it is where there is no translation.
 const char* translated(const char* english);
 
+// translation where it can stand for english, else english: a text a
+// catalogue gives is used only where it is UTF-8 that a terminal shows as it
+// is, line feeds apart, with english's conversions in their order and a line
+// end where english has one.
+const char* usable(const char* translation, const char* english);
+
 // What the C library says of the error (strerror), in the user's language.
 const char* reason(int error);
 

@@ -3,11 +3,7 @@
 #include <algorithm>
 
 namespace console {
-namespace {
 
-// The length of the character that begins s, if it is UTF-8 that a terminal
-// shows as it is: not a control (C0, DEL or C1), not an invalid, overlong or
-// cut sequence; 0 for any other.
 std::size_t printable_length(std::string_view s)
 {
     const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -33,8 +29,6 @@ std::size_t printable_length(std::string_view s)
             return 0;
     return length;
 }
-
-}  // namespace
 
 char* put_shown(std::string_view text, std::size_t most, char* p, std::size_t& taken)
 {

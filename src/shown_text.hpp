@@ -8,6 +8,11 @@
 
 namespace console {
 
+// The length of the character that begins s, if it is UTF-8 that a terminal
+// shows as it is: not a control (C0, DEL or C1), not an invalid, overlong or
+// cut sequence; 0 for any other.
+std::size_t printable_length(std::string_view s);
+
 // Writes the first bytes of text, at most most of them and whole characters
 // only, to to: a UTF-8 character that a terminal shows as it is stays as it
 // is; a control, a byte that is no such character, a backslash and a quote
