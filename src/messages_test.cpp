@@ -43,6 +43,7 @@ TEST(Quoted, Table)
         {"\xc2\x9f", false, "'\\xc2\\x9f'"},                  // the last C1 control
         {"\xc2\xa0", false, "'\xc2\xa0'"},                    // U+00A0
         {"\xc3\x80", false, "'\xc3\x80'"},                    // U+00C0
+        {"\xc3\x7f", false, "'\\xc3\\x7f'"},                // no second byte, just below the first one
         {"\xdf\xbf", false, "'\xdf\xbf'"},                    // U+07FF
         {"\xe0\x9f\xbf", false, "'\\xe0\\x9f\\xbf'"},         // an overlong U+07FF
         {"\xe0\xa0\x80", false, "'\xe0\xa0\x80'"},            // U+0800
@@ -58,6 +59,7 @@ TEST(Quoted, Table)
         {"\xf0\x90\x80\x80", false, "'\xf0\x90\x80\x80'"},    // U+10000
         {"\xf0\x9f\x98\x80", false, "'\xf0\x9f\x98\x80'"},    // U+1F600
         {"\xf1\x80\x80\x80", false, "'\xf1\x80\x80\x80'"},    // U+40000
+        {"\xf1\xc0\x80\x80", false, "'\\xf1\\xc0\\x80\\x80'"},  // no second byte, just above the last one
         {"\xf3\xbf\xbf\xbf", false, "'\xf3\xbf\xbf\xbf'"},    // U+FFFFF
         {"\xf4\x8f\xbf\xbf", false, "'\xf4\x8f\xbf\xbf'"},    // U+10FFFF
         {"\xf4\x90\x80\x80", false, "'\\xf4\\x90\\x80\\x80'"},  // past U+10FFFF
