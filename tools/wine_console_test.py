@@ -125,6 +125,7 @@ class Console:
         # A server of its own for each dialogue: one being killed may not yet
         # have let go of its socket.
         Console.count += 1
+        self.ready = False
         self.socket = f"hmsconv-console-{os.getpid()}-{Console.count}"
         # The pane's shell stops taking Ctrl+Z for the suspend key, so that it
         # reaches the program, and shows the status once the program ends. The
@@ -157,7 +158,23 @@ class Console:
             lines.pop()
         return lines
 
+    def wait_until_wine_has_the_terminal(self):
+        """Waits for Wine's console to take the pane's terminal over, which it
+        puts out of canonical mode: a key typed before that (no prompt says
+        when, for a filter) met the terminal's own line discipline, or the
+        shell before its stty, and came as something else."""
+        if self.ready:
+            return
+        tty = self.tmux("display-message", "-p", "-t", "d", "#{pane_tty}").strip()
+        deadline = time.monotonic() + WAIT
+        while " -icanon" not in subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True).stdout:
+            if time.monotonic() > deadline:
+                raise AssertionError("Wine's console did not take the terminal over:\n" + "\n".join(self.screen()))
+            time.sleep(0.05)
+        self.ready = True
+
     def type(self, keys):
+        self.wait_until_wine_has_the_terminal()
         for key in [keys] if isinstance(keys, str) else keys:
             if key == CTRL_Z:
                 self.tmux("send-keys", "-t", "d", "C-z")
