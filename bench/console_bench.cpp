@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "reader.hpp"
-#include "writer.hpp"
-#include "memory_device.hpp"
+#include "console/reader.hpp"
+#include "console/writer.hpp"
+#include "support/memory_device.hpp"
 
 namespace {
 

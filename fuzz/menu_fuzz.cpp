@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversion_console.hpp"
-#include "memory_streams.hpp"
+#include "menu/menu.hpp"
+#include "support/memory_streams.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     // The streams' buffers are too large for the stack.
     auto run = std::make_unique<memory_streams>(input);
-    const int status = conversion_console::run_menu(run->streams());
+    const int status = menu::run_menu(run->streams());
     const std::string first = run->output();
 
     check(status == 0 || status == 1, "exit status is 0 or 1");
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(first.size() <= 256 + 64 * size, "output bounded by the input");
 
     run = std::make_unique<memory_streams>(input);
-    check(conversion_console::run_menu(run->streams()) == status && run->output() == first,
+    check(menu::run_menu(run->streams()) == status && run->output() == first,
           "output a function of the input alone");
     return 0;
 }

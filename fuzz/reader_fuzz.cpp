@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "reader.hpp"
-#include "writer.hpp"
-#include "memory_device.hpp"
+#include "console/reader.hpp"
+#include "console/writer.hpp"
+#include "support/memory_device.hpp"
 
 namespace {
 

@@ -1,0 +1,30 @@
+#include "console/streams.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "console/shown_text.hpp"
+
+namespace console {
+
+std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size)
+{
+    // A file's name is at most 255 bytes; only whoever started us can give a
+    // longer one (exec -a), and that is cut so that the reason stays whole.
+    char shown[4 * longest_program_name];
+    std::size_t taken;
+    const std::string_view parts[] = {{shown, put_shown(name, longest_program_name, shown, taken)}, ": ", what, ": ",
+                                      std::strerror(error)};
+    std::size_t used = 0;
+    assert(size > 0);
+    for (const std::string_view part : parts) {
+        const std::size_t n = std::min(part.size(), size - 1 - used);
+        std::memcpy(buf + used, part.data(), n);
+        used += n;
+    }
+    buf[used] = '\n';
+    return used + 1;
+}
+
+}  // namespace console

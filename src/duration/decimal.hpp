@@ -1,0 +1,80 @@
+// Decimal digits, read one way wherever hmsconv reads a number: the digits
+// that begin a text, and their value, held at the largest 64-bit value once
+// it passes it. The common case, a short run in a buffer that can be read
+// past, a word at a time; any other a digit at a time.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "duration/words.hpp"
+
+namespace decimal {
+
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// value with one more digit after it, held at the largest 64-bit value.
+constexpr std::uint64_t append(std::uint64_t value, int digit)
+{
+    constexpr std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
+    const auto d = static_cast<std::uint64_t>(digit - '0');
+    return value > (huge - d) / 10 ? huge : value * 10 + d;
+}
+
+// The digits that begin text: how many, and their value.
+struct run {
+    std::size_t size;
+    std::uint64_t value;
+};
+constexpr run leading(std::string_view text)
+{
+    run r = {0, 0};
+    while (r.size < text.size() && is_digit(text[r.size]))
+        r.value = append(r.value, text[r.size++]);
+    return r;
+}
+
+// The decimal digits from p, at most `most` of them, up to sixteen read in
+// two words (all sixteen bytes from p readable): how many there are (0 to
+// 16), with their value in value; 17 where there are more than sixteen,
+// value then left alone.
+inline int leading_padded(const char* p, std::ptrdiff_t most, std::uint64_t& value)
+{
+    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const std::uint64_t first = words::load(p);
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(first), most));
+    if (n < 8 || most == 8) {
+        if (n > 0)
+            value = words::value_of_digits(first, n);
+        return n;
+    }
+    const std::uint64_t second = words::load(p + 8);
+    const int m = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(second), most - 8));
+    if (m == 8)
+        return 17;
+    value = words::value_of_digits(first, 8);
+    if (m > 0)
+        value = value * powers_of_ten[m] + words::value_of_digits(second, m);
+    return 8 + m;
+}
+
+// The decimal digits that begin a NUL-terminated text, which cannot be read
+// past, a digit a step: how many (0 to 16), with their value in value; 17
+// where there are more than sixteen, value then left alone.
+inline int leading_terminated(const char* p, std::uint64_t& value)
+{
+    std::uint64_t v = 0;
+    int n = 0;
+    for (; is_digit(p[n]); ++n) {
+        if (n == 16)
+            return 17;
+        v = v * 10 + static_cast<std::uint64_t>(p[n] - '0');
+    }
+    value = v;
+    return n;
+}
+
+}  // namespace decimal

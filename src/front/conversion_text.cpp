@@ -1,0 +1,242 @@
+#include "front/conversion_text.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "duration/decimal.hpp"
+#include "duration/duration.hpp"
+#include "console/text.hpp"
+#include "console/writer.hpp"
+
+namespace conversion_text {
+namespace {
+
+constexpr int most_decimals = 9;
+constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                           1000000000};
+
+kind worse(kind a, kind b) { return std::max(a, b); }
+
+// The number that begins text, moved past it: digits and, where one may
+// follow, a fraction after '.' (or ',', as ISO 8601 also writes it, where
+// comma is true). Says what is wrong with it, or count.
+kind take_number(std::string_view& text, bool fraction, bool comma, std::int32_t& value, conversion& c)
+{
+    const decimal::run whole = decimal::leading(text);
+    if (whole.size == 0)
+        return kind::not_a_conversion;
+    text.remove_prefix(whole.size);
+    kind k = whole.value > static_cast<std::uint64_t>(duration::largest) ? kind::too_large : kind::count;
+    value = static_cast<std::int32_t>(std::min<std::uint64_t>(whole.value, duration::largest));
+    if (!fraction || text.empty() || !(text[0] == '.' || (comma && text[0] == ',')))
+        return k;
+    text.remove_prefix(1);
+    const decimal::run digits = decimal::leading(text);
+    text.remove_prefix(digits.size);
+    if (digits.size == 0)
+        return kind::not_a_conversion;
+    if (digits.size > most_decimals)
+        return worse(k, kind::too_many_decimals);
+    c.decimals = static_cast<std::uint8_t>(digits.size);
+    c.fraction = static_cast<std::uint32_t>(digits.value);
+    return k;
+}
+
+// A count, M:S, H:M:S or D-H:M:S, a fraction on its last number.
+conversion parse_parts(std::string_view text)
+{
+    conversion c = {kind::count};
+    const std::size_t dash = text.find('-');
+    std::int32_t days = 0;
+    kind k = kind::count;
+    if (dash != std::string_view::npos) {
+        std::string_view d = text.substr(0, dash);
+        k = take_number(d, false, false, days, c);
+        if (k == kind::not_a_conversion || !d.empty())
+            return {kind::not_a_conversion};
+        text.remove_prefix(dash + 1);
+    }
+    const std::size_t colons = static_cast<std::size_t>(std::count(text.begin(), text.end(), ':'));
+    // Days come before hours, minutes and seconds, all three.
+    if (colons > 2 || (dash != std::string_view::npos && colons != 2))
+        return {kind::not_a_conversion};
+    std::int32_t* const all[] = {&c.hours, &c.minutes, &c.seconds};
+    std::int32_t* const* const values = all + (2 - colons);
+    for (std::size_t i = 0; i <= colons; ++i) {
+        const bool last = i == colons;
+        k = worse(k, take_number(text, last, false, *values[i], c));
+        if (k == kind::not_a_conversion || text.empty() != last || (!last && text[0] != ':'))
+            return {kind::not_a_conversion};
+        text.remove_prefix(!last);
+    }
+    c.days = days;
+    const bool dashed = dash != std::string_view::npos;
+    const bool whole = c.decimals == 0;
+    c.what = !is_conversion(k)         ? k
+             : dashed                  ? kind::other_form
+             : colons == 0             ? (whole ? kind::count : kind::fractional_count)
+             : colons == 2 && whole    ? kind::hms
+                                       : kind::other_form;
+    return c;
+}
+
+// An ISO 8601 duration: P, then days, then T and hours, minutes and seconds,
+// each a number and its letter, in that order, any of them left out but
+// not all, a fraction on the last. Years and months are refused: they have
+// no length in seconds.
+conversion parse_iso(std::string_view text)
+{
+    struct unit {
+        char letter;
+        bool in_time;
+        std::int32_t seconds;  // 0: none fixed
+        std::int32_t conversion::*part;
+    };
+    static constexpr unit units[] = {
+        {'Y', false, 0, nullptr},
+        {'M', false, 0, nullptr},
+        {'D', false, duration::seconds_a_day, &conversion::days},
+        {'H', true, 3600, &conversion::hours},
+        {'M', true, 60, &conversion::minutes},
+        {'S', true, 1, &conversion::seconds},
+    };
+    const auto upper = [](char b) { return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b; };
+    conversion c = {kind::other_form};
+    kind k = kind::other_form;
+    text.remove_prefix(1);  // P
+    bool in_time = false, any = false, time_any = false;
+    std::size_t next = 0;
+    const unit* fractional = nullptr;
+    while (!text.empty()) {
+        if (upper(text[0]) == 'T' && !in_time) {
+            in_time = true;
+            text.remove_prefix(1);
+            continue;
+        }
+        if (fractional)
+            return {kind::not_a_conversion};  // the fraction was not on the last
+        std::int32_t value = 0;
+        const std::uint8_t had = c.decimals;
+        const kind n = take_number(text, true, true, value, c);
+        if (n == kind::not_a_conversion || text.empty())
+            return {kind::not_a_conversion};
+        const char letter = upper(text[0]);
+        text.remove_prefix(1);
+        while (next < std::size(units) && (units[next].letter != letter || units[next].in_time != in_time))
+            ++next;
+        if (next == std::size(units))
+            return {kind::not_a_conversion};
+        const unit& u = units[next++];
+        k = worse(k, u.seconds == 0 ? kind::no_fixed_length : n);
+        any = true;
+        time_any = time_any || in_time;
+        if (u.part)
+            c.*u.part = value;
+        if (c.decimals != had)
+            fractional = &u;
+    }
+    if (!any || (in_time && !time_any))
+        return {kind::not_a_conversion};
+    if (!is_conversion(k))
+        return {k};
+    if (fractional && fractional->seconds > 1) {
+        // A fraction of a larger part is a whole number of seconds and a
+        // fraction of one in as many digits: the part's seconds are whole.
+        const std::uint64_t scaled = std::uint64_t{c.fraction} * static_cast<std::uint64_t>(fractional->seconds);
+        c.seconds = static_cast<std::int32_t>(scaled / powers_of_ten[c.decimals]);
+        c.fraction = static_cast<std::uint32_t>(scaled % powers_of_ten[c.decimals]);
+    }
+    return c;
+}
+
+
+using console::writer;
+
+// A number of a result, the writer's way; every one is below 2^63 (the
+// largest, a total, below 2^48).
+char* put_wide(char* p, std::uint64_t v) { return writer::put_digits(p, static_cast<std::int64_t>(v)); }
+
+char* put_fraction(char* p, const conversion& c)
+{
+    if (c.decimals == 0)
+        return p;
+    *p++ = '.';
+    for (std::uint32_t f = c.fraction, k = c.decimals; k-- > 0; f /= 10)
+        p[k] = static_cast<char>('0' + f % 10);
+    return p + c.decimals;
+}
+
+// H:MM:SS or HH:MM:SS of the seconds below a day or, in hms, of all.
+char* put_clock(char* p, std::uint64_t seconds, bool two_digit_hours)
+{
+    const std::uint64_t hours = duration::hours_of(seconds);
+    p = two_digit_hours && hours < 10 ? writer::put_two_digits(p, static_cast<std::uint32_t>(hours))
+                                      : put_wide(p, hours);
+    *p++ = ':';
+    p = writer::put_two_digits(p, static_cast<std::uint32_t>(duration::minutes_of(seconds)));
+    *p++ = ':';
+    return writer::put_two_digits(p, static_cast<std::uint32_t>(duration::seconds_of(seconds)));
+}
+
+char* put_iso(char* p, const conversion& c, std::uint64_t total)
+{
+    const std::uint64_t days = duration::days_of(total), rest = duration::below_a_day(total);
+    const std::uint64_t hours = duration::hours_of(rest), minutes = duration::minutes_of(rest),
+                        seconds = duration::seconds_of(rest);
+    *p++ = 'P';
+    if (days > 0) {
+        p = put_wide(p, days);
+        *p++ = 'D';
+    }
+    // Zero is PT0S; a fraction, even of zeros, is kept on the seconds.
+    const bool has_seconds = seconds > 0 || c.decimals > 0 || total == 0;
+    if (hours == 0 && minutes == 0 && !has_seconds)
+        return p;
+    *p++ = 'T';
+    for (const auto& [value, letter] : {std::pair{hours, 'H'}, {minutes, 'M'}}) {
+        if (value > 0) {
+            p = put_wide(p, value);
+            *p++ = letter;
+        }
+    }
+    if (has_seconds) {
+        p = put_fraction(put_wide(p, seconds), c);
+        *p++ = 'S';
+    }
+    return p;
+}
+
+}  // namespace
+
+namespace detail {
+
+char* make_other(char* p, const conversion& c, form to)
+{
+    to = resolved(to, c.what);
+    const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
+    // The longest, within longest_plain: P, 20 digits of days and D, T, 2
+    // and H, 2 and M, 2 and a point and 9 decimals and S, 42 bytes, and
+    // the eight a number writes over after it.
+    switch (to) {
+    case form::seconds: return put_fraction(put_wide(p, total), c);
+    case form::hms: return put_fraction(put_clock(p, total, false), c);
+    case form::dhms:
+        if (const std::uint64_t days = duration::days_of(total); days > 0) {
+            p = put_wide(p, days);
+            *p++ = '-';
+        }
+        return put_fraction(put_clock(p, duration::below_a_day(total), true), c);
+    default: return put_iso(p, c, total);
+    }
+}
+
+}  // namespace detail
+
+conversion parse(std::string_view text)
+{
+    if (!text.empty() && (text[0] == 'P' || text[0] == 'p'))
+        return parse_iso(text);
+    return parse_parts(text);
+}
+
+}  // namespace conversion_text

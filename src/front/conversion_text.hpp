@@ -1,0 +1,188 @@
+// A conversion written as text, as the command line and the filter take it:
+// a count of seconds, M:S, H:M:S, D-H:M:S, or an ISO 8601 duration of days,
+// hours, minutes and seconds (P2DT3H4M5S, its letters in either case); each
+// number decimal digits alone from 0 to duration::largest (leading zeros
+// allowed), the last one of a text with a fraction of up to nine digits
+// after it where it may have one. The fraction is kept as its digits, never
+// as a binary number: a result is as exact as its text.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "duration/decimal.hpp"
+#include "duration/duration.hpp"
+#include "front/messages.hpp"
+#include "console/writer.hpp"
+
+namespace conversion_text {
+
+// What a text is: a count or H:M:S, both whole, the forms of old; a count
+// with a fraction; any other form of a duration; or why it is no
+// conversion, the worse reason after the better, as a message names the
+// worst: a text that is no duration at all says more than a year in it,
+// and a year more than a number too large or a fraction too long.
+enum class kind : std::uint8_t {
+    count, hms, fractional_count, other_form, too_many_decimals, too_large, no_fixed_length, not_a_conversion
+};
+
+constexpr bool is_conversion(kind k) { return k <= kind::other_form; }
+constexpr bool is_count(kind k) { return k == kind::count || k == kind::fractional_count; }
+
+// What a message says of a text that is no conversion.
+constexpr messages::wrong wrong_of(kind k)
+{
+    return k == kind::too_many_decimals ? messages::wrong::too_many_decimals
+           : k == kind::too_large       ? messages::wrong::too_large
+           : k == kind::no_fixed_length ? messages::wrong::no_fixed_length
+                                        : messages::wrong::not_a_conversion;
+}
+
+// Days, hours, minutes and seconds as the text gave them, a fraction of a
+// larger part added to the seconds.
+struct conversion {
+    kind what;
+    std::uint8_t decimals = 0;  // the digits of fraction, 0 to 9
+    std::int32_t hours = 0, minutes = 0, seconds = 0;  // a count is in seconds
+    std::int32_t days = 0;
+    std::uint32_t fraction = 0;  // of a second, below 10 to the power decimals
+};
+
+conversion parse(std::string_view text);
+
+// What a result is written as: natural is a count as H:MM:SS, any other
+// form as its seconds; hms with the hours unbounded; dhms as D-HH:MM:SS, the
+// days only where there are any; iso as P2DT3H4M5S. Any fraction follows the
+// seconds in as many digits as it came with.
+enum class form : std::uint8_t { natural, seconds, hms, dhms, iso };
+
+// The form a result of what is written in: natural made the one it stands for.
+constexpr form resolved(form to, kind what)
+{
+    return to != form::natural ? to : is_count(what) ? form::hms : form::seconds;
+}
+
+namespace detail {
+
+// The n digits at p, of value v, as one part of a conversion: its value
+// where there are 1 to 16 of them and it is in range, with p moved past
+// them; -1 for any other, which the careful way must judge.
+inline std::int64_t part_of(int n, std::uint64_t v, const char*& p)
+{
+    if (n == 0 || n > 16)
+        return -1;
+    p += n;
+    return v <= duration::largest ? static_cast<std::int64_t>(v) : -1;
+}
+
+// The digits at p as that part: before end, read a word at a time; or in a
+// NUL-terminated text, a digit a step.
+inline std::int64_t quick_part(const char*& p, const char* end)
+{
+    std::uint64_t v = 0;
+    const int n = decimal::leading_padded(p, end - p, v);
+    return part_of(n, v, p);
+}
+inline std::int64_t terminated_part(const char*& p)
+{
+    std::uint64_t v = 0;
+    const int n = decimal::leading_terminated(p, v);
+    return part_of(n, v, p);
+}
+
+// The common text's rule, written once for each way of reading it: a
+// count or H:M:S whose parts part(p) reads (their value, p moved past them,
+// or -1 where they are not that common text), the text ending where
+// at_end(p) says, put in c; returns where it ends, or nullptr for any other
+// text (each other form, a fraction), left to the careful way, which also
+// says why it is wrong.
+template <typename Part, typename AtEnd>
+inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c)
+{
+    const std::int64_t first = part(p);
+    if (first >= 0 && at_end(p)) {
+        c = {kind::count, 0, 0, 0, static_cast<std::int32_t>(first)};
+        return p;
+    }
+    if (first >= 0 && *p++ == ':') {
+        const std::int64_t second = part(p);
+        if (second >= 0 && !at_end(p) && *p++ == ':') {
+            const std::int64_t third = part(p);
+            if (third >= 0 && at_end(p)) {
+                c = {kind::hms, 0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
+                     static_cast<std::int32_t>(third)};
+                return p;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
+// The common text alone, a count or H:M:S whose parts are in range and of
+// no more than 16 digits, read a word at a time from p, in bytes before end
+// after which sixteen can be read; it ends where at_end(q) says. Returns
+// where it ends, with c set, or nullptr for any other text. A caller that
+// knows where the text may end need not look for its end first.
+template <typename AtEnd>
+inline const char* parse_common(const char* p, const char* end, AtEnd at_end, conversion& c)
+{
+    return detail::parse_quickly(p, [end](const char*& q) { return detail::quick_part(q, end); }, at_end, c);
+}
+
+// The same as parse, into c, faster, for a text after which sixteen bytes
+// can be read: the common text a word at a time, any other the careful way.
+inline void parse_buffered(std::string_view text, conversion& c)
+{
+    const char* const end = text.data() + text.size();
+    if (!parse_common(text.data(), end, [end](const char* p) { return p == end; }, c))
+        c = parse(text);
+}
+
+// The most bytes a result takes, with what make_plain writes over after it.
+constexpr std::size_t longest_plain = 64;
+
+namespace detail {
+
+// Any result but the two of old, to which make_plain leaves the common case.
+[[gnu::noinline]] char* make_other(char* p, const conversion& c, form to);
+
+}  // namespace detail
+
+// The result of a conversion alone, in the form asked, with no line end,
+// made at p as part of a writer's print (see writer::put_made); returns
+// where it ends. The common results inline, as the filter makes one a line.
+inline char* make_plain(char* p, const conversion& c, form to)
+{
+    using console::writer;
+    if (to != form::natural || c.what > kind::hms)
+        return detail::make_other(p, c, to);
+    if (c.what == kind::hms)
+        return writer::put_digits(p, duration::total(c.hours, c.minutes, c.seconds));
+    const auto count = static_cast<std::uint32_t>(c.seconds);
+    p = writer::put_unsigned(p, duration::hours_of(count));
+    *p++ = ':';
+    p = writer::put_two_digits(p, duration::minutes_of(count));
+    *p++ = ':';
+    return writer::put_two_digits(p, duration::seconds_of(count));
+}
+
+// The same, put to out.
+inline void put_plain(console::writer& out, const conversion& c, form to)
+{
+    out.put_made(longest_plain, [&](char* p) { return make_plain(p, c, to); });
+}
+
+// The same, for a NUL-terminated text that cannot be read past (an argument
+// of the command line): the common text read straight from it, a digit a
+// step as its end is looked for, with no copy; any other the careful way.
+inline void parse_argument(const char* text, conversion& c)
+{
+    if (!detail::parse_quickly(text, detail::terminated_part, [](const char* p) { return *p == '\0'; }, c))
+        c = parse(text);
+}
+
+}  // namespace conversion_text

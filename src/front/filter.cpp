@@ -1,0 +1,402 @@
+#include "front/filter.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "console/streams.hpp"
+#include "front/conversion_text.hpp"
+#include "front/messages.hpp"
+#include "duration/words.hpp"
+
+namespace filter {
+namespace {
+
+using console::end_of_input;
+using conversion_text::kind;
+
+// A field longer than this is taken for no conversion: a conversion is at
+// most 56 bytes but for leading zeros. It is what memory a field is given, so
+// that a wrong one can be written back as it came.
+constexpr std::size_t longest_field = 4096;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The first blank at or after p and before end, or end, eight bytes a step:
+// each word's marks of spaces and of tabs, each right for its lowest, so
+// that the lowest of either is too.
+const char* find_blank(const char* p, const char* end)
+{
+    return words::find_marked(p, end, [](std::uint64_t w) {
+        return words::zero_bytes(w ^ words::each_byte(' ')) | words::zero_bytes(w ^ words::each_byte('\t'));
+    });
+}
+
+// The rule of fields, once: where in a line the field to convert lies, found
+// by one walk over the line's bytes as they come, whole (a line that lies in
+// the buffer) or a run at a time (one that crosses its end). Fields are
+// separated by runs of blanks, the blanks before the first no part of it, or
+// by each delimiter; field 0 is the whole line, the blanks around it no part
+// of it. No run given to the walk holds an LF: the line ends at it.
+class field_walk {
+public:
+    explicit field_walk(const options& o) : o_(o) {}
+
+    // Walks the run from p to end before the field: returns where the field
+    // begins, found() then being true, or end, where it begins later if at
+    // all. at_line_end says that the line ends at end: a whole line's field
+    // is there if it is nowhere before.
+    const char* to_field(const char* p, const char* end, bool at_line_end)
+    {
+        if (o_.field == 0) {
+            while (p < end && is_blank(*p))
+                ++p;
+            found_ = p < end || at_line_end;
+            return p;
+        }
+        if (o_.delimiter >= 0) {
+            // Fields are short: eight bytes a step find their ends sooner
+            // than memchr, made for long runs.
+            for (; k_ < o_.field; ++k_) {
+                p = words::find_byte(p, end, static_cast<char>(o_.delimiter));
+                if (p == end)
+                    return end;
+                ++p;
+            }
+            found_ = true;
+            return p;
+        }
+        for (;;) {
+            if (in_field_) {
+                p = find_blank(p, end);
+                if (p == end)
+                    return end;
+                ++k_;
+                in_field_ = false;
+            }
+            // A run of blanks is short, most often one: a byte a step.
+            while (p < end && is_blank(*p))
+                ++p;
+            if (p == end)
+                return end;
+            if (k_ == o_.field) {
+                found_ = true;
+                return p;
+            }
+            in_field_ = true;
+        }
+    }
+    bool found() const { return found_; }
+
+    // Whether a digit can end a field, as a delimiter that is one does.
+    bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
+
+    // Whether the field that goes on before p ends at p, in a line whose LF
+    // is at newline: at a byte that ends it, or at the CR of that CR LF,
+    // which is no part of it. (A whole line's blanks after its conversion
+    // are no part of it either, but only taken tells them from the rest.)
+    bool ends_at(const char* p, const char* newline) const
+    {
+        return ends_field(*p) || (*p == '\r' && p + 1 == newline);
+    }
+
+    // Whether b ends the field: the LF that ends its line does.
+    bool ends_field(char b) const
+    {
+        if (b == '\n')
+            return true;
+        if (o_.field == 0)
+            return false;
+        return o_.delimiter >= 0 ? b == static_cast<char>(o_.delimiter) : is_blank(b);
+    }
+
+    // Where the field that goes on at p ends in the run from p to end: at
+    // the first byte that ends it, or at end.
+    const char* field_end(const char* p, const char* end) const
+    {
+        if (o_.field == 0)
+            return end;
+        return o_.delimiter >= 0 ? words::find_byte(p, end, static_cast<char>(o_.delimiter)) : find_blank(p, end);
+    }
+
+    // The field's bytes as they are read: without the CR of a CR LF that
+    // ends the line after them, and, for a whole line, its conversion without
+    // the blanks after it, which are written back after its result. Blanks
+    // and then CR LF are no field.
+    struct field {
+        std::string_view bytes;
+        std::size_t conversion;  // the bytes of the conversion, from the first
+        bool cr, found;
+    };
+    field taken(std::string_view bytes, bool at_line_end) const
+    {
+        const bool cr = at_line_end && !bytes.empty() && bytes.back() == '\r';
+        bytes.remove_suffix(cr);
+        std::size_t n = bytes.size();
+        while (o_.field == 0 && n > 0 && is_blank(bytes[n - 1]))
+            --n;
+        return {bytes, n, cr, !bytes.empty() || o_.field == 0 || o_.delimiter >= 0};
+    }
+
+private:
+    const options& o_;
+    std::uint64_t k_ = 1;  // the field the walk is in
+    bool in_field_ = false;  // among its bytes, not the blanks before it
+    bool found_ = false;
+};
+
+enum class outcome { done, failed, stopped };
+
+class line_filter {
+public:
+    line_filter(const options& o, const console::streams& s) : o_(o), in_(s.in), out_(s.out), err_(s.err) {}
+
+    int run()
+    {
+        bool failed = false;
+        std::uint64_t line = 1;
+        for (; line <= o_.header && in_.peek() != end_of_input; ++line)
+            copy_rest_of_line();
+        for (; in_.peek() != end_of_input; ++line) {
+            // Each line that lies whole in the buffer, in place; then one
+            // that does not, as it comes.
+            outcome r;
+            while (filter_buffered_line(line, r)) {
+                if (r == outcome::stopped)
+                    return 2;
+                failed = failed || r == outcome::failed;
+                out_.shown();
+                ++line;
+            }
+            if (in_.peek() == end_of_input)
+                break;
+            // Where a wrong line stops the run, no part of it is written.
+            if (o_.invalid == on_invalid::abort)
+                out_.hold();
+            r = filter_streamed_line(line);
+            if (r == outcome::stopped) {
+                out_.drop_held();
+                return 2;
+            }
+            out_.release();
+            out_.shown();
+            failed = failed || r == outcome::failed;
+        }
+        if (const int error = in_.error()) {
+            messages::cannot_read(err_, error);
+            return 2;
+        }
+        return failed ? 2 : 0;
+    }
+
+private:
+    // Copies the line's bytes as they come, a buffer's run at a time, up to
+    // where stop(p, end, at_line_end) says in each run (never past its LF);
+    // false where the input ended first.
+    template <typename Stop>
+    bool copy_until(Stop stop)
+    {
+        while (in_.peek() != end_of_input) {
+            const std::string_view run = in_.buffered();
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const char* const end = lf ? lf : run.data() + run.size();
+            const char* const at = stop(run.data(), end, lf != nullptr);
+            const std::size_t n = static_cast<std::size_t>(at - run.data());
+            out_.put(run.substr(0, n));
+            in_.consume(n);
+            if (n < run.size())
+                return true;
+        }
+        return false;
+    }
+
+    void copy_rest_of_line()
+    {
+        if (copy_until([](const char*, const char* end, bool) { return end; })) {
+            out_.put('\n');
+            in_.skip();
+        }
+    }
+
+    // The line most often met: whole in the buffer, LF and all, so that it is
+    // taken in place, each run of it written in one copy, and written only
+    // once its conversion is made. False, taking nothing, for any other.
+    bool filter_buffered_line(std::uint64_t line, outcome& result)
+    {
+        const std::string_view buffered = in_.buffered();
+        const char* const start = buffered.data();
+        const auto* const newline = static_cast<const char*>(std::memchr(start, '\n', buffered.size()));
+        if (!newline)
+            return false;
+        field_walk walk(o_);
+        const char* const from = walk.to_field(start, newline, true);
+        result = outcome::done;
+        const char* const to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
+        if (result == outcome::stopped)
+            return true;
+        if (to)
+            put_converted(start, from, to, newline);
+        else
+            out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
+        in_.consume(static_cast<std::size_t>(newline + 1 - start));
+        return true;
+    }
+
+    // The field that begins at from, in a line whose LF is at newline, into
+    // conversion_: returns where its conversion ends, or nullptr where it
+    // is none (said as the mode asks, and result set).
+    const char* convert_in_place(const field_walk& walk, std::uint64_t line, const char* from, const char* newline,
+                                 outcome& result)
+    {
+        // Most often the field is the common text alone: read from where it
+        // begins, it is whole where a byte that ends the field follows, with
+        // no search for that byte first.
+        const bool quick = !walk.digits_end_fields();
+        if (quick) {
+            const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
+            if (const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_))
+                return to;
+        }
+        // Any other field is no common text alone (but a whole line's with
+        // blanks after it, which the careful way reads too).
+        const char* const to = walk.field_end(from, newline);
+        const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
+        const reading how = f.bytes.size() > longest_field ? reading::too_long
+                            : quick                        ? reading::careful
+                                                           : reading::quick_first;
+        if (!f.found || !convert(line, f.bytes.substr(0, f.conversion), how, result))
+            return nullptr;
+        return from + f.conversion;
+    }
+
+    // The line from start to its LF at newline, the bytes from from to to
+    // replaced by conversion_'s result: made at once in the writer's buffer
+    // where it fits there with what the copies write over, as all but the
+    // longest lines do.
+    void put_converted(const char* start, const char* from, const char* to, const char* newline)
+    {
+        using console::writer;
+        const std::string_view before(start, static_cast<std::size_t>(from - start));
+        const std::string_view after(to, static_cast<std::size_t>(newline + 1 - to));
+        constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
+        if (before.size() + after.size() <= writer::buffer_size - around) {
+            out_.put_made(before.size() + after.size() + around, [&](char* p) {
+                p = writer::copy_from_buffer(p, before);
+                p = conversion_text::make_plain(p, conversion_, o_.to);
+                return writer::copy_from_buffer(p, after);
+            });
+        } else {
+            out_.put(before);
+            conversion_text::put_plain(out_, conversion_, o_.to);
+            out_.put(after);
+        }
+    }
+
+    // How a field is read: the common text a word at a time first; the
+    // careful way alone, where the quick read failed already; or not at all,
+    // one too long for any conversion.
+    enum class reading { quick_first, careful, too_long };
+
+    // Whether field is a conversion, then left in conversion_; where it is
+    // not, says so as the mode asks and sets result.
+    bool convert(std::uint64_t line, std::string_view field, reading how, outcome& result)
+    {
+        const bool too_long = how == reading::too_long;
+        if (too_long)
+            conversion_ = {kind::not_a_conversion};
+        else if (how == reading::careful)
+            conversion_ = conversion_text::parse(field);
+        else
+            conversion_text::parse_buffered(field, conversion_);
+        if (conversion_text::is_conversion(conversion_.what))
+            return true;
+        if (o_.invalid != on_invalid::ignore)
+            messages::wrong_line(err_, conversion_text::wrong_of(conversion_.what), line, o_.field,
+                                 field.substr(0, messages::most_looked_at), too_long);
+        result = o_.invalid == on_invalid::abort  ? outcome::stopped
+                 : o_.invalid == on_invalid::fail ? outcome::failed
+                                                  : outcome::done;
+        return false;
+    }
+
+    // Any line, taken as it comes, in pieces where it crosses the end of the
+    // buffer, so that no line is too long for the memory the filter has.
+    outcome filter_streamed_line(std::uint64_t line)
+    {
+        field_walk walk(o_);
+        copy_until([&walk](const char* p, const char* end, bool at_line_end) {
+            p = walk.to_field(p, end, at_line_end);
+            // Where the line ends before the field, the walk stops at its LF.
+            return walk.found() || !at_line_end ? p : end;
+        });
+        if (!walk.found()) {
+            copy_rest_of_line();
+            return outcome::done;
+        }
+        // The field, kept whole up to longest_field bytes and the one more
+        // that may be the CR of a CR LF; ended where its end was met.
+        constexpr std::size_t kept = longest_field + 1;
+        std::size_t n = 0;
+        bool ended = false, at_line_end = false;
+        while (!ended && n < kept && in_.peek() != end_of_input) {
+            const std::string_view run = in_.buffered();
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const char* const end = lf ? lf : run.data() + run.size();
+            const char* const to = walk.field_end(run.data(), end);
+            const std::size_t size = std::min(static_cast<std::size_t>(to - run.data()), kept - n);
+            std::memcpy(field_ + n, run.data(), size);
+            n += size;
+            in_.consume(size);
+            ended = run.data() + size == to && to < run.data() + run.size();
+            at_line_end = ended && to == lf;
+        }
+        if (!ended && in_.peek() != end_of_input) {
+            // Full: whether the field ends right after what was kept.
+            const char next = static_cast<char>(in_.peek());
+            at_line_end = next == '\n';
+            ended = walk.ends_field(next);
+        }
+        const bool input_ended = in_.peek() == end_of_input;
+        const field_walk::field f = walk.taken({field_, n}, at_line_end || input_ended);
+        const bool too_long = f.bytes.size() > longest_field || !(ended || input_ended);
+        outcome result = outcome::done;
+        if (!f.found) {
+            // Blanks, then the end of the line: there is no such field.
+        } else if (convert(line, f.bytes.substr(0, f.conversion), too_long ? reading::too_long : reading::quick_first,
+                           result)) {
+            conversion_text::put_plain(out_, conversion_, o_.to);
+            out_.put({f.bytes.begin() + f.conversion, f.bytes.end()});
+        } else {
+            if (result == outcome::stopped)
+                return result;
+            out_.put(f.bytes);
+            if (too_long)
+                copy_until([&walk](const char* p, const char* end, bool) { return walk.field_end(p, end); });
+        }
+        if (f.cr)
+            out_.put('\r');
+        copy_rest_of_line();
+        return result;
+    }
+
+    const options& o_;
+    console::reader& in_;
+    console::writer& out_;
+    console::writer& err_;
+    conversion_text::conversion conversion_ = {kind::not_a_conversion};
+    char field_[longest_field + 8] = {};  // eight bytes readable after the field
+};
+
+}  // namespace
+
+int run(const options& o, const console::streams& s)
+{
+    // What a filter is given it gives back: a Ctrl+Z too, where the menu's
+    // redirected input would end at it.
+    s.in.set_ctrl_z_ends(false);
+    return line_filter(o, s).run();
+}
+
+}  // namespace filter

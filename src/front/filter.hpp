@@ -1,0 +1,29 @@
+// hmsconv --filter: a conversion in every line of standard input, or in one
+// field of it, written to standard output as --plain writes it, the rest of
+// each line as it came.
+#pragma once
+
+#include <cstdint>
+
+#include "front/conversion_text.hpp"
+#include "console/streams.hpp"
+
+namespace filter {
+
+// What is done with a line whose conversion is wrong: abort names it and
+// stops before it, fail names it, writes it unchanged, goes on and ends with
+// status 2, warn does the same but ends with 0, ignore says nothing.
+enum class on_invalid { abort, fail, warn, ignore };
+
+struct options {
+    std::uint64_t field = 0;  // 0: the whole line is the conversion
+    int delimiter = -1;       // the byte between fields, or -1 for runs of blanks
+    std::uint64_t header = 0;  // lines passed through first
+    on_invalid invalid = on_invalid::abort;
+    conversion_text::form to = conversion_text::form::natural;
+};
+
+// Filters standard input to standard output; returns the exit status.
+int run(const options& o, const console::streams& s);
+
+}  // namespace filter

@@ -1,0 +1,13 @@
+// hmsconv: what its command line asks for, or the menu when it asks nothing.
+#include "front/command_line.hpp"
+#include "console/streams.hpp"
+#include "front/messages.hpp"
+
+int main(int argc, char** argv)
+{
+    console::cannot_write_words = [] { return messages::translated("cannot write standard output"); };
+    const console::streams s = console::standard_streams();
+    const int status =
+        command_line::asks_nothing(argc, argv) ? command_line::run_menu(s) : command_line::run(argc, argv, s);
+    return console::finish(s, status);
+}

@@ -1,0 +1,119 @@
+// The three ways a conversion is read from text: as it lies anywhere, as it
+// lies in a buffer that can be read past it, and as an argument that ends in
+// its NUL. Every row goes through all three, which must agree.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front/conversion_text.hpp"
+
+namespace {
+
+using conversion_text::conversion;
+using conversion_text::kind;
+
+conversion count_of(std::int32_t seconds) { return {.what = kind::count, .seconds = seconds}; }
+conversion hms_of(std::int32_t hours, std::int32_t minutes, std::int32_t seconds)
+{
+    return {.what = kind::hms, .hours = hours, .minutes = minutes, .seconds = seconds};
+}
+
+struct parse_case {
+    std::string text;
+    conversion expected;  // its parts only where it is a count or H:M:S
+};
+
+std::vector<parse_case> parse_cases()
+{
+    const std::string zeros(4000, '0');
+    return {
+        {"3661", count_of(3661)},
+        {"0", count_of(0)},
+        {"00061", count_of(61)},
+        {"86400", count_of(86400)},
+        {"2147483647", count_of(2147483647)},
+        {"1:02:03", hms_of(1, 2, 3)},
+        {"0:0:0", hms_of(0, 0, 0)},
+        {"1:75:100", hms_of(1, 75, 100)},
+        {"596524:0:0", hms_of(596524, 0, 0)},
+        {"2147483647:2147483647:2147483647", hms_of(2147483647, 2147483647, 2147483647)},
+        {"12345678:1:2", hms_of(12345678, 1, 2)},
+        {"99999999:0:0", hms_of(99999999, 0, 0)},
+        // The limit behind more zeros than a quick read takes: 10, 16, 17 digits and more.
+        {"00000000002147483647", count_of(2147483647)},
+        {"0000000000000005", count_of(5)},
+        {"00000000000000005", count_of(5)},
+        {"0000000000000000002147483647", count_of(2147483647)},
+        {"00000000000000005:00000000000000006:00000000000000007", hms_of(5, 6, 7)},
+        {zeros + "5", count_of(5)},
+        {"1:" + zeros + "2:3", hms_of(1, 2, 3)},
+        // Past the limit, however written.
+        {"2147483648", {kind::too_large}},
+        {"00000000002147483648", {kind::too_large}},
+        {"99999999999999999999999", {kind::too_large}},
+        {"18446744073709551617", {kind::too_large}},
+        {"0:0:4294967296", {kind::too_large}},
+        {"2147483648:0:0", {kind::too_large}},
+        {"0:2147483648:0", {kind::too_large}},
+        {zeros + "2147483648", {kind::too_large}},
+        // Two parts are minutes and seconds, a form of its own.
+        {"1:2", {.what = kind::other_form, .minutes = 1, .seconds = 2}},
+        // No conversion: each colon is a colon, each part digits alone.
+        {"x", {kind::not_a_conversion}},
+        {"", {kind::not_a_conversion}},
+        {"1:2:3:4", {kind::not_a_conversion}},
+        {"1::3", {kind::not_a_conversion}},
+        {"1:2:", {kind::not_a_conversion}},
+        {":1:2", {kind::not_a_conversion}},
+        {"12:", {kind::not_a_conversion}},
+        {"12x3:4", {kind::not_a_conversion}},
+        {"1:2x3", {kind::not_a_conversion}},
+        {"1;2:3", {kind::not_a_conversion}},
+        {"1:2;3", {kind::not_a_conversion}},
+        {"x:1:2", {kind::not_a_conversion}},
+        {"+5", {kind::not_a_conversion}},
+        {"-", {kind::not_a_conversion}},
+        {"-5", {kind::not_a_conversion}},
+        {" 5", {kind::not_a_conversion}},
+        {"5 ", {kind::not_a_conversion}},
+        {"5\r", {kind::not_a_conversion}},
+        {"1:-2:3", {kind::not_a_conversion}},
+        {"１２", {kind::not_a_conversion}},
+        {"1:2147483648:x", {kind::not_a_conversion}},
+        {"12345678901234567x", {kind::not_a_conversion}},
+        {"/", {kind::not_a_conversion}},
+        {"5/", {kind::not_a_conversion}},
+    };
+}
+
+testing::AssertionResult same(const conversion& got, const conversion& expected)
+{
+    const bool parts = expected.what == kind::count || expected.what == kind::hms;
+    if (got.what == expected.what &&
+        (!parts || (got.hours == expected.hours && got.minutes == expected.minutes && got.seconds == expected.seconds)))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "kind " << static_cast<int>(got.what) << " " << got.hours << ":"
+                                       << got.minutes << ":" << got.seconds << ", where kind "
+                                       << static_cast<int>(expected.what) << " " << expected.hours << ":"
+                                       << expected.minutes << ":" << expected.seconds << " was expected";
+}
+
+TEST(ConversionText, EveryPathReadsTheSame)
+{
+    for (const auto& c : parse_cases()) {
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 60)) + " of " + std::to_string(c.text.size()));
+        EXPECT_TRUE(same(conversion_text::parse(c.text), c.expected)) << "parse";
+        // Sixteen more bytes to be read, digits and colons that a read past
+        // the end would take for the text's.
+        const std::string buffered = c.text + "1:11:11:11:11:11";
+        // The output poisoned first, so that a path that leaves it alone is seen.
+        conversion got = {.what = kind::too_large, .hours = -1, .minutes = -1, .seconds = -1};
+        conversion_text::parse_buffered(std::string_view(buffered).substr(0, c.text.size()), got);
+        EXPECT_TRUE(same(got, c.expected)) << "parse_buffered";
+        got = {.what = kind::too_large, .hours = -1, .minutes = -1, .seconds = -1};
+        conversion_text::parse_argument(c.text.c_str(), got);
+        EXPECT_TRUE(same(got, c.expected)) << "parse_argument";
+    }
+}
+
+}  // namespace

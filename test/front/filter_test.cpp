@@ -1,0 +1,382 @@
+// The filter: lines of standard input converted, or one field of each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <errno.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/expected_bytes.hpp"
+#include "front/filter.hpp"
+#include "support/in_process.hpp"
+#include "support/process_runner.hpp"
+#include "support/test_settings.hpp"
+
+namespace {
+
+using filter::on_invalid;
+
+struct filter_case {
+    const char* what;
+    std::string input;
+    filter::options options;
+    std::string output, err;
+    int status;
+};
+
+// A table of lines in, each converted (or its one field), the rest as it
+// came; name is the program's, as its messages begin with it.
+std::vector<filter_case> filter_cases(const std::string& name)
+{
+    const auto not_one = [&name](const std::string& where, const std::string& quoted) {
+        return name + ": line " + where + ": " + quoted + " is not a duration\n";
+    };
+    const std::string long_digits(5000, '1');
+    const std::string zeros(4000, '0');
+    // Longer than the reader's buffer: a line taken as it comes even in one read.
+    const std::string past_buffer(70000, 'a');
+    const std::string long_x(40000, 'x');
+    return {
+        {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
+        {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
+         "596523:14:07\n7861937631667\n0:01:01\n0:00:05\n", "", 0},
+        {"the limit behind zeros", "0000000000000000002147483647\n", {}, "596523:14:07\n", "", 0},
+        {"the longest field", std::string(4095, '0') + "5\n", {}, "0:00:05\n", "", 0},
+        {"eight digits, then more", "12345678:1:2\n99999999:0:0\n", {}, "44444440862\n359999996400\n", "", 0},
+        {"too large", "5\n2147483648\n6\n", {.invalid = on_invalid::fail}, "0:00:05\n2147483648\n0:00:06\n",
+         name + ": line 2: '2147483648' holds a number larger than 2147483647\n", 2},
+        {"CR LF lines", "3661\r\n59\r\n", {}, "1:01:01\r\n0:00:59\r\n", "", 0},
+        {"a last line without LF", "5\n6", {}, "0:00:05\n0:00:06", "", 0},
+        {"a CR alone is no line end", "5\r6\n", {.invalid = on_invalid::warn}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
+        {"empty lines", "5\n\n6\n", {.invalid = on_invalid::warn}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
+        {"no input", "", {}, "", "", 0},
+        // Blanks around a whole line's conversion are written back as they came.
+        {"blanks around a whole line", "   1067\n\t5 \r\n", {}, "   0:17:47\n\t0:00:05 \r\n", "", 0},
+        {"blanks within a whole line", " 1 2 \n  \n", {.invalid = on_invalid::warn}, " 1 2 \n  \n",
+         not_one("1", "'1 2'") + not_one("2", "''"), 0},
+        // Fields separated by runs of blanks, the blanks kept.
+        {"a field", "a 3661 b\n  x\t 59  \n", {.field = 2}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
+        {"the first field", " 5 x\n", {.field = 1}, " 0:00:05 x\n", "", 0},
+        {"a tab alone between fields", "a\t3661\n", {.field = 2}, "a\t1:01:01\n", "", 0},
+        {"the last field, CR LF", "a 5\r\n", {.field = 2}, "a 0:00:05\r\n", "", 0},
+        {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {.field = 3}, "a b\n\n  \na b \r\nc d 0:00:07\n",
+         "", 0},
+        {"a NUL in another field", std::string("a\0b 5\n", 6), {.field = 2}, std::string("a\0b 0:00:05\n", 12), "", 0},
+        // The same rules on a line taken as it comes.
+        {"tabs before a later field", past_buffer + "\t5\t6\n", {.field = 3}, past_buffer + "\t5\t0:00:06\n", "",
+         0},
+        {"a VT is no blank", past_buffer + "\v 5\n", {.field = 2}, past_buffer + "\v 0:00:05\n", "", 0},
+        {"a VT begins a field", past_buffer + " \v5\n", {.field = 2, .invalid = on_invalid::fail}, past_buffer + " \v5\n",
+         not_one("1, field 2", "'\\x0b5'"), 2},
+        {"an LF ends the line before the field", past_buffer + "\n 5\n", {.field = 2}, past_buffer + "\n 5\n", "", 0},
+        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {.field = 2, .invalid = on_invalid::fail},
+         past_buffer + std::string(" 5\0x\n", 5), not_one("1, field 2", "'5\\x00x'"), 2},
+        // Or by each delimiter.
+        {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {.field = 3, .delimiter = '\t'},
+         "h\t12\t1:01:01\nh\t\t0:00:59\n", "", 0},
+        {"a field between delimiters", "a,5,b\n,6,\r\n", {.field = 2, .delimiter = ','}, "a,0:00:05,b\n,0:00:06,\r\n",
+         "", 0},
+        {"blanks are bytes of a field", "a, 5\n", {.field = 2, .delimiter = ',', .invalid = on_invalid::fail}, "a, 5\n",
+         name + ": line 1, field 2: ' 5' is not a duration\n", 2},
+        {"an empty field", "a,,5\n", {.field = 2, .delimiter = ','}, "",
+         name + ": line 1, field 2: '' is not a duration\n", 2},
+        {"too few delimiters", "a,5\n", {.field = 3, .delimiter = ','}, "a,5\n", "", 0},
+        // A delimiter that the common text is made of: "7" and "30"; "1", "2" and "3".
+        {"a digit for delimiter", "7930\n", {.field = 1, .delimiter = '9'}, "0:00:07930\n", "", 0},
+        {"a colon for delimiter", "1:2:3\n", {.field = 2, .delimiter = ':'}, "1:0:00:02:3\n", "", 0},
+        {"a CR delimiter before the LF", "a\r\n", {.field = 2, .delimiter = '\r'}, "",
+         not_one("1, field 2", "''"), 2},
+        // Headers.
+        {"a header", "secs\n5\n", {.header = 1}, "secs\n0:00:05\n", "", 0},
+        {"two header lines", "a\nb\n5\n", {.header = 2}, "a\nb\n0:00:05\n", "", 0},
+        {"more header than lines", "a\nb", {.header = 9}, "a\nb", "", 0},
+        // A wrong line, in each mode.
+        {"abort", "x 1\ny 2a\nz 3\n", {.field = 2}, "x 0:00:01\n",
+         name + ": line 2, field 2: '2a' is not a duration\n", 2},
+        {"fail", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::fail}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+         name + ": line 2, field 2: '2a' is not a duration\n", 2},
+        {"warn", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::warn}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+         name + ": line 2, field 2: '2a' is not a duration\n", 0},
+        {"ignore", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::ignore}, "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
+        {"quoted in the message", "a \x1b[2J\n", {.field = 2}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
+        {"a long field", "a " + long_digits + " b\n", {.field = 2, .invalid = on_invalid::fail}, "a " + long_digits + " b\n",
+         not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
+        {"a field too long to be one", zeros + zeros + "5\n", {.invalid = on_invalid::fail}, zeros + zeros + "5\n",
+         not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
+        // A character that would cross the cut is left out whole.
+        {"a character across the cut", std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", {.field = 1, .invalid = on_invalid::warn},
+         std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", not_one("1, field 1", "'" + std::string(62, 'x') + "'..."), 0},
+        {"a character across the cut, on a long line", past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
+         {.field = 2, .invalid = on_invalid::warn}, past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
+         not_one("1, field 2", "'" + std::string(62, 'x') + "'..."), 0},
+        // The longest field kept, its CR LF no part of it.
+        {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
+        {"one byte longer", std::string(4096, '0') + "7\r\n", {.invalid = on_invalid::warn}, std::string(4096, '0') + "7\r\n",
+         not_one("1", "'" + zeros.substr(0, 64) + "'..."), 0},
+        // A NUL is no blank, before a field as in it.
+        {"a NUL before the field", std::string("\0" "2\n", 3), {.field = 1, .invalid = on_invalid::fail},
+         std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
+        {"a NUL between blanks", std::string("a \0 2 9\n", 8), {.field = 2}, "", not_one("1, field 2", "'\\x00'"),
+         2},
+        {"a NUL before a field, on a long line", past_buffer + std::string(" \0 5\n", 5),
+         {.field = 2, .invalid = on_invalid::fail}, past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
+        {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {.field = 2},
+         past_buffer + " 0:00:05\r\n", "", 0},
+        {"one byte longer, on a long line", past_buffer + " " + std::string(4096, '0') + "5\n",
+         {.field = 2, .invalid = on_invalid::warn}, past_buffer + " " + std::string(4096, '0') + "5\n",
+         not_one("1, field 2", "'" + zeros.substr(0, 64) + "'..."), 0},
+        // A Ctrl+Z is data to a filter.
+        {"a Ctrl+Z line", "5\n\x1a\n7\n", {.invalid = on_invalid::warn}, "0:00:05\n\x1a\n0:00:07\n", not_one("2", "'\\x1a'"), 0},
+        {"a Ctrl+Z in a line", "a\x1a" "b", {.invalid = on_invalid::warn}, "a\x1a" "b", not_one("1", "'a\\x1ab'"), 0},
+        // The writer: output held back for an abort while the reader's buffer
+        // is refilled, and lines longer than the room the writer has left.
+        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {.field = 2},
+         repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
+        {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {.invalid = on_invalid::warn},
+         repeated(long_x + "\n0:00:01\n", 3) + "y\n",
+         not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
+             not_one("5", "'" + long_x.substr(0, 64) + "'...") + not_one("7", "'y'"),
+         0},
+    };
+}
+
+// The options as the command line gives them.
+std::vector<std::string> arguments(const filter::options& o)
+{
+    std::vector<std::string> args = {"--filter"};
+    if (o.field)
+        args.push_back("--field=" + std::to_string(o.field));
+    if (o.delimiter >= 0)
+        args.push_back(std::string("--delimiter=") + static_cast<char>(o.delimiter));
+    if (o.header)
+        args.push_back("--header=" + std::to_string(o.header));
+    const char* const modes[] = {"abort", "fail", "warn", "ignore"};
+    if (o.invalid != on_invalid::abort)
+        args.push_back(std::string("--invalid=") + modes[static_cast<int>(o.invalid)]);
+    return args;
+}
+
+// The filter in-process, its input cut into reads of the sizes given, taken
+// in turn (empty: one read).
+in_process_run run_filter(std::string_view input, const filter::options& o, std::vector<std::size_t> read_sizes = {})
+{
+    return run_in_process(input, std::move(read_sizes), [&o](const console::streams& s) { return filter::run(o, s); });
+}
+
+// The same bytes, messages and status as in another run.
+template <class Run>
+void expect_same(const Run& r, const Run& whole)
+{
+    EXPECT_TRUE(same_bytes(r.out, whole.out));
+    EXPECT_EQ(r.err, whole.err);
+    EXPECT_EQ(r.status, whole.status);
+}
+
+// The table in one read and in reads of one, two and three bytes, so that
+// lines are taken both in place and as they come, and every line end, field
+// and blank falls at the edge of a read.
+TEST(Filter, Table)
+{
+    for (const auto& c : filter_cases(program_invocation_short_name)) {
+        for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            SCOPED_TRACE(testing::Message() << c.what << (size ? " (reads of " + std::to_string(size) + ")" : ""));
+            expect_same(run_filter(c.input, c.options, size ? std::vector{size} : std::vector<std::size_t>{}),
+                        {c.output, c.err, c.status});
+        }
+    }
+}
+
+// The same table's rows through the program, to show its options and
+// streams wired to the filter: a row of each kind of option, of a message
+// and of a line longer than the reader's buffer.
+TEST(ProcessCommandLine, Filter)
+{
+    REQUIRE_FEATURE("command-line");
+    const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
+                                               "fail", "a NUL inside a field"};
+    for (const auto& c : filter_cases(program_name())) {
+        if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
+            std::end(through_the_program))
+            continue;
+        SCOPED_TRACE(c.what);
+        run_result expected;
+        expected.out = c.output;
+        expected.err = c.err;
+        expected.status = c.status;
+        expect_same(run_program(c.input, {.args = arguments(c.options)}), expected);
+    }
+}
+
+// Where a read ends is chance: the filter must give the same bytes, the same
+// messages and the same status for the same input in one read, in reads of
+// one byte and in reads of random sizes. Random lines of the bytes that
+// matter to a field's rule, fields about as long as the longest kept, lines
+// across the input buffer, random options; as many cases as a few seconds
+// hold, from a seed that HMSCONV_TEST_SEED gives again.
+class random_cases {
+public:
+    random_cases()
+    {
+        const char* const given = std::getenv("HMSCONV_TEST_SEED");
+        seed_ = given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+        random_.seed(seed_);
+    }
+    std::string seed() const
+    {
+        return "seed " + std::to_string(seed_) + " (HMSCONV_TEST_SEED=" + std::to_string(seed_) + " repeats it)";
+    }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
+    std::uint64_t next() { return random_(); }
+
+    // Options and an input.
+    std::pair<filter::options, std::string> next_case()
+    {
+        filter::options o = {.field = below(4), .header = below(4) == 0 ? below(3) : 0,
+                             .invalid = static_cast<on_invalid>(below(4))};
+        const char delimiter = "\t,:0"[below(4)];
+        if (below(2) == 0)
+            o.delimiter = delimiter;
+        std::string input;
+        for (std::size_t n = 1 + below(8); n > 0; --n)
+            input += line(delimiter);
+        if (below(4) == 0)
+            input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
+        if (below(4) == 0)
+            input.pop_back();  // no line end at the end
+        return {o, input};
+    }
+
+private:
+    std::string line(char delimiter)
+    {
+        const std::string pieces[] = {"5", "3661", "1:02:03", "2147483648", "x", std::string(1, '\0'), "\r", " ",
+                                      "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
+        std::string l;
+        for (std::size_t n = below(6); n > 0; --n) {
+            // One piece in four a field about as long as the longest kept:
+            // 4,094 to 4,098 bytes.
+            const std::size_t which = below(std::size(pieces) * 4 / 3);
+            l += which < std::size(pieces) ? pieces[which] : std::string(4093 + below(5), '0') + "7";
+        }
+        return l + (below(3) == 0 ? "\r\n" : "\n");
+    }
+
+    std::uint64_t seed_;
+    std::mt19937_64 random_;
+};
+
+// Has check run and compare the cases, at most most of them, for a few
+// seconds; ends at the first that fails, with its seed.
+template <class Check>
+void check_random_cases(int most, std::chrono::seconds seconds, Check check)
+{
+    random_cases random;
+    SCOPED_TRACE(random.seed());
+    const auto start = std::chrono::steady_clock::now();
+    int i = 0;
+    for (; i < most && std::chrono::steady_clock::now() - start < seconds; ++i) {
+        const auto [options, input] = random.next_case();
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + testing::PrintToString(arguments(options)));
+        check(random, options, input);
+        if (testing::Test::HasFailure())
+            break;
+    }
+    std::printf("the filter agreed with itself, however its input was cut, in %d cases from %s\n", i,
+                random.seed().c_str());
+}
+
+// In-process, the input cut by the memory device: reads of one byte, and of
+// random sizes from one byte to more than the reader's buffer.
+TEST(Filter, AgreesHoweverItsInputIsCut)
+{
+    check_random_cases(5000, std::chrono::seconds(3),
+                       [](random_cases& random, const filter::options& options, const std::string& input) {
+                           const in_process_run whole = run_filter(input, options);
+                           std::vector<std::size_t> sizes(1 + random.below(64));
+                           for (auto& size : sizes)
+                               size = 1 + random.below(random.below(2) ? 8 : 70000);
+                           for (const auto& cut : {std::vector<std::size_t>{1}, sizes}) {
+                               SCOPED_TRACE("reads of " + testing::PrintToString(cut));
+                               expect_same(run_filter(input, options, cut), whole);
+                           }
+                       });
+}
+
+// Through the program, its input cut by the fault library.
+TEST(ProcessFaults, FilterAgreesHoweverItsInputIsCut)
+{
+    REQUIRE_FEATURE("faults");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    check_random_cases(1000, std::chrono::seconds(4),
+                       [](random_cases& random, const filter::options& options, const std::string& input) {
+                           const std::vector<std::string> args = arguments(options);
+                           const run_result whole = run_program(input, {.in = stdin_kind::file, .args = args});
+                           const std::string cuts[] = {"read=1", "cut_reads=" + std::to_string(random.next())};
+                           for (const std::string& cut : cuts) {
+                               SCOPED_TRACE(cut);
+                               expect_same(run_program(input, {.env = with_faults(cut.c_str()), .args = args}), whole);
+                           }
+                       });
+}
+
+// On a terminal each line's result is shown as it is made; elsewhere the
+// results go in large writes.
+TEST(ProcessFaults, FilterWritesLineByLineOnlyToATerminal)
+{
+    REQUIRE_FEATURE("faults");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    const run_result shown =
+        run_program("1\n2\n3\n", {.out = stdout_kind::terminal, .env = with_faults("count"), .args = {"--filter"}});
+    EXPECT_EQ(shown.out, "0:00:01\n0:00:02\n0:00:03\n");
+    EXPECT_EQ(shown.err, "3 writes\n");
+    const std::string many = repeated("3661\n", 200000);
+    const run_result batch =
+        run_program(many, {.in = stdin_kind::file, .env = with_faults("count"), .args = {"--filter"}});
+    EXPECT_EQ(batch.out.size(), 200000u * 8);
+    EXPECT_LE(std::strtol(batch.err.c_str(), nullptr, 10), 2 * 1600000 / 65536 + 8) << batch.err;
+}
+
+// A line or a field of 1 GiB goes through the filter in small memory.
+TEST(ProcessLoad, FilterOfHugeLinesInSmallMemory)
+{
+    REQUIRE_FEATURE("memory");
+    if (!program_has("command-line"))
+        GTEST_SKIP() << "the program under test has no filter";
+    const std::string letters(65536, 'a'), digits(65536, '1');
+    const std::string cut = "'" + std::string(64, '1') + "'...";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string_view body;
+        std::string tail, err;
+        int status;
+    } cases[] = {
+        {"a 1 GiB line", {"--field=2"}, letters, " 3661\n5 6\n", "", 0},
+        {"a 1 GiB field", {"--invalid=fail"}, digits, "\n5\n",
+         program_name() + ": line 1: " + cut + " is not a duration\n", 2},
+        // Held back for an abort that comes only after a whole 1 GiB field.
+        {"a 1 GiB line held back", {"--field=2"}, letters, " x\n5 6\n",
+         program_name() + ": line 1, field 2: 'x' is not a duration\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--filter"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program("", {.out = stdout_kind::null, .args = args, .measure_memory = true,
+                                              .body = c.body, .repeat = 16384, .tail = c.tail});
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_GT(r.peak_kib, 0);
+        EXPECT_LT(r.peak_kib, 4096);
+    }
+}
+
+}  // namespace

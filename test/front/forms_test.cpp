@@ -1,0 +1,314 @@
+// The forms a duration is taken in and written in, each row through the
+// command line and through the filter, in one read and in reads of one byte.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "front/command_line.hpp"
+#include "front/conversion_text.hpp"
+#include "front/filter.hpp"
+#include "support/memory_streams.hpp"
+#include "console/streams.hpp"
+
+namespace {
+
+// Why a text is refused, as its message says it after the quoted text.
+const std::string not_one = "is not a duration";
+const std::string too_large = "holds a number larger than 2147483647";
+const std::string too_long_a_fraction = "has a fraction of more than 9 digits";
+const std::string no_fixed_length = "holds years or months, which have no fixed length in seconds";
+
+struct form_case {
+    std::string input, to;  // to: the value of --to, or empty for none
+    std::string result;     // the result as --plain writes it, or empty
+    std::string wrong = {};  // else why it is refused
+};
+
+const std::string l = "2147483647";
+
+const form_case cases[] = {
+    // Counts, whole as before, and with a fraction.
+    {"0", "", "0:00:00"},
+    {l, "", "596523:14:07"},
+    {"2147483648", "", "", too_large},
+    {"0000000000000000003661", "", "1:01:01"},
+    {"3723.250", "", "1:02:03.250"},
+    {"3723.250", "seconds", "3723.250"},
+    {"0.5", "", "0:00:00.5"},
+    {"1.5", "iso", "PT1.5S"},
+    {"7.000000001", "", "0:00:07.000000001"},
+    {l + ".999999999", "seconds", l + ".999999999"},
+    {l + ".999999999", "", "596523:14:07.999999999"},
+    {"2147483648.5", "", "", too_large},
+    {"1.1234567890", "", "", too_long_a_fraction},
+    {"1.", "", "", not_one},
+    {".5", "", "", not_one},
+    {"1,5", "", "", not_one},
+    {"1.5.5", "", "", not_one},
+    {"-1", "", "", not_one},
+    {"90061", "seconds", "90061"},
+    {"90061", "hms", "25:01:01"},
+    {"90061", "dhms", "1-01:01:01"},
+    {"90061", "iso", "P1DT1H1M1S"},
+    {"3600", "iso", "PT1H"},
+    {"86400", "iso", "P1D"},
+    {"0", "iso", "PT0S"},
+    {"0.000", "iso", "PT0.000S"},
+    {"0", "dhms", "00:00:00"},
+
+    // M:S; parts are not held below 60, as H:M:S's are not.
+    {"3:45", "", "225"},
+    {"0:00", "", "0"},
+    {"1:60", "", "120"},
+    {"1:00.5", "", "60.5"},
+    {"00003:00045", "", "225"},
+    {l + ":" + l, "", "130996502467"},
+    {"2147483648:0", "", "", too_large},
+    {"0:2147483648", "", "", too_large},
+    {"3:45", "hms", "0:03:45"},
+    {"3:45", "dhms", "00:03:45"},
+    {"3:45", "iso", "PT3M45S"},
+    {"3:45.5", "iso", "PT3M45.5S"},
+    {"1:", "", "", not_one},
+    {":1", "", "", not_one},
+    {"1.5:00", "", "", not_one},
+    {"1:2.1234567890", "", "", too_long_a_fraction},
+
+    // H:M:S.
+    {"1:02:03", "", "3723"},
+    {"1:02:03.250", "", "3723.250"},
+    {"1:02:03.250", "hms", "1:02:03.250"},
+    {"1:60:00", "", "7200"},
+    {"0:0:0", "iso", "PT0S"},
+    {l + ":" + l + ":" + l, "", "7861937631667"},
+    {l + ":" + l + ":" + l, "hms", "2183871564:21:07"},
+    {"0:0:2147483648", "", "", too_large},
+    {"1::3", "", "", not_one},
+    {"1:2:3:4", "", "", not_one},
+    {"1:2:x.5", "", "", not_one},
+
+    // D-H:M:S, as ps writes elapsed times.
+    {"2-03:04:05", "", "183845"},
+    {"0-0:0:0", "", "0"},
+    {"2-03:04:05", "dhms", "2-03:04:05"},
+    {"2-03:04:05.5", "iso", "P2DT3H4M5.5S"},
+    {"2-03:04:05", "hms", "51:04:05"},
+    {l + "-0:0:0", "hms", "51539607528:00:00"},
+    {l + "-" + l + ":" + l + ":" + l + ".999999999", "seconds", "193404524732467.999999999"},
+    {"2147483648-0:0:0", "", "", too_large},
+    {"1-2:3", "", "", not_one},
+    {"1-2", "", "", not_one},
+    {"-1:2:3", "", "", not_one},
+    {"1-1-1:2:3", "", "", not_one},
+    {"1.5-1:2:3", "", "", not_one},
+
+    // ISO 8601: days, hours, minutes and seconds, either case.
+    {"PT1H2M3S", "", "3723"},
+    {"pt1h2m3s", "", "3723"},
+    {"Pt1H2m3S", "", "3723"},
+    {"P2DT3H", "", "183600"},
+    {"P2DT3H4M5S", "dhms", "2-03:04:05"},
+    {"PT0S", "", "0"},
+    {"PT0.5S", "", "0.5"},
+    {"PT0,5S", "", "0.5"},
+    {"PT1M", "", "60"},
+    {"P0D", "iso", "PT0S"},
+    {"PT1.5M", "", "90.0"},
+    {"PT0.123456789M", "", "7.407407340"},
+    {"P0.5D", "seconds", "43200.0"},
+    {"P1.5D", "iso", "P1DT12H0.0S"},
+    {"PT" + l + "S", "", l},
+    {"P" + l + "DT" + l + "H" + l + "M" + l + ".999999999S", "", "193404524732467.999999999"},
+    {"PT2147483648S", "", "", too_large},
+    {"PT1.0123456789S", "", "", too_long_a_fraction},
+    {"P1Y", "", "", no_fixed_length},
+    {"P1M", "", "", no_fixed_length},
+    {"p1m", "", "", no_fixed_length},
+    {"P1Y2M3DT4H", "", "", no_fixed_length},
+    {"PT", "", "", not_one},
+    {"P", "", "", not_one},
+    {"P1DT", "", "", not_one},
+    {"PT1.5H30M", "", "", not_one},
+    {"P1.5DT1H", "", "", not_one},
+    {"PT1S1M", "", "", not_one},
+    {"PT1H1H", "", "", not_one},
+    {"P1H", "", "", not_one},
+    {"PT1D", "", "", not_one},
+    {"P1W", "", "", not_one},
+    {"PTS", "", "", not_one},
+    {"PT1", "", "", not_one},
+    {"P1Yx", "", "", not_one},
+};
+
+std::string name() { return console::program_name(); }
+
+std::string to_option(const form_case& c) { return c.to.empty() ? "" : "--to=" + c.to; }
+
+struct outcome {
+    std::string out, err;
+    int status;
+};
+
+outcome run_command_line(std::vector<std::string> args)
+{
+    // getopt_long keeps a pointer into the last argument it read from one
+    // run to the next, as a process's arguments outlive it: so do these.
+    static std::deque<std::string> kept;
+    args.insert(args.begin(), name());
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(kept.emplace_back(a).data());
+    argv.push_back(nullptr);
+    const auto m = std::make_unique<memory_streams>("");
+    const int status = command_line::run(static_cast<int>(args.size()), argv.data(), m->streams());
+    return {m->output(), m->errors(), status};
+}
+
+outcome run_filter(const filter::options& o, const std::string& input, bool byte_at_a_time)
+{
+    const auto m = std::make_unique<memory_streams>(input);
+    if (byte_at_a_time)
+        m->input_and_output.read_sizes = {1};
+    const int status = filter::run(o, m->streams());
+    return {m->output(), m->errors(), status};
+}
+
+TEST(Forms, EachThroughTheCommandLine)
+{
+    for (const form_case& c : cases) {
+        std::vector<std::string> args = {"--plain"};
+        if (!c.to.empty())
+            args.push_back(to_option(c));
+        args.push_back("--");
+        args.push_back(c.input);
+        const outcome r = run_command_line(args);
+        SCOPED_TRACE(c.input + " " + to_option(c));
+        if (c.wrong.empty()) {
+            EXPECT_EQ(r.out, c.result + "\n");
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.status, 0);
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, name() + ": '" + c.input + "' " + c.wrong + "; see " + name() + " --help\n");
+            EXPECT_EQ(r.status, 2);
+        }
+    }
+}
+
+conversion_text::form form_named(const std::string& to)
+{
+    using conversion_text::form;
+    return to == "seconds" ? form::seconds
+           : to == "hms"   ? form::hms
+           : to == "dhms"  ? form::dhms
+           : to == "iso"   ? form::iso
+                           : form::natural;
+}
+
+TEST(Forms, EachThroughTheFilterInOneReadAndByteByByte)
+{
+    // As a field among others, a CR LF after its line, and as a whole line.
+    for (const form_case& c : cases) {
+        for (const bool bytes : {false, true}) {
+            SCOPED_TRACE(c.input + " " + to_option(c) + (bytes ? " byte by byte" : " in one read"));
+            filter::options o;
+            o.to = form_named(c.to);
+            o.field = 2;
+            o.invalid = filter::on_invalid::fail;
+            const std::string line = "a " + c.input + " b\r\n";
+            const outcome field = run_filter(o, line + line, bytes);
+            o.field = 0;
+            const outcome whole = run_filter(o, c.input + "\n", bytes);
+            if (c.wrong.empty()) {
+                const std::string converted = "a " + c.result + " b\r\n";
+                EXPECT_EQ(field.out, converted + converted);
+                EXPECT_EQ(whole.out, c.result + "\n");
+                EXPECT_EQ(field.err + whole.err, "");
+                EXPECT_EQ(field.status + whole.status, 0);
+            } else {
+                const std::string said = "'" + c.input + "' " + c.wrong + "\n";
+                EXPECT_EQ(field.out, line + line);
+                EXPECT_EQ(whole.out, c.input + "\n");
+                EXPECT_EQ(field.err, name() + ": line 1, field 2: " + said + name() + ": line 2, field 2: " + said);
+                EXPECT_EQ(whole.err, name() + ": line 1: " + said);
+                EXPECT_EQ(field.status, 2);
+                EXPECT_EQ(whole.status, 2);
+            }
+        }
+    }
+}
+
+// The sentence form, without --plain: the menu's two sentences for the
+// forms the menu has, and for any other the text as given, in the same
+// words.
+TEST(Forms, SentenceForm)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } sentences[] = {
+        {{"3661"}, "3661秒は、\n1: 1: 1\n"},
+        {{"1:2:3"}, "1: 2: 3は\n3723秒\n"},
+        {{"3:45"}, "3:45は\n225秒\n"},
+        {{"2-03:04:05"}, "2-03:04:05は\n183845秒\n"},
+        {{"PT1H2M3S"}, "PT1H2M3Sは\n3723秒\n"},
+        {{"3723.5"}, "3723.5秒は、\n1:02:03.5\n"},
+        {{"1:02:03.250"}, "1:02:03.250は\n3723.250秒\n"},
+        {{"--to=iso", "90061"}, "90061秒は、\nP1DT1H1M1S\n"},
+        {{"--to=seconds", "3661"}, "3661秒は、\n3661秒\n"},
+        {{"1:2:3", "--to", "dhms"}, "1:2:3は\n01:02:03\n"},
+    };
+    for (const auto& s : sentences) {
+        const outcome r = run_command_line(s.args);
+        SCOPED_TRACE(s.args.back());
+        EXPECT_EQ(r.out, s.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(Forms, WrongForm)
+{
+    for (const std::string typed : {"--to=x", "--to=", "--to=ISO"}) {
+        const outcome r = run_command_line({typed, "1"});
+        EXPECT_EQ(r.err, name() + ": '" + typed + "': the form is seconds, hms, dhms or iso; see " + name() +
+                             " --help\n");
+        EXPECT_EQ(r.status, 2);
+    }
+    const outcome r = run_command_line({"--to"});
+    EXPECT_EQ(r.err, name() + ": option '--to' needs a value; see " + name() + " --help\n");
+}
+
+// Lines of every form, fed in reads of sizes drawn at random: the same
+// output as from one read.
+TEST(Forms, AnyReadSizesGiveTheSameOutput)
+{
+    const auto seed = static_cast<std::uint32_t>(std::random_device{}());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::string input;
+    for (int i = 0; i < 400; ++i)
+        input += "x\t" + cases[random() % std::size(cases)].input + "\ty\n";
+    filter::options o;
+    o.field = 2;
+    o.delimiter = '\t';
+    o.invalid = filter::on_invalid::warn;
+    const outcome once = run_filter(o, input, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        const auto m = std::make_unique<memory_streams>(input);
+        for (int k = 0; k < 8; ++k)
+            m->input_and_output.read_sizes.push_back(1 + random() % 97);
+        EXPECT_EQ(filter::run(o, m->streams()), 0);
+        ASSERT_EQ(m->output(), once.out);
+        ASSERT_EQ(m->errors(), once.err);
+    }
+}
+
+}  // namespace
