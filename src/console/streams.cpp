@@ -8,7 +8,8 @@
 
 namespace console {
 
-std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size)
+std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size,
+                         line_end end)
 {
     // A file's name is at most 255 bytes; only whoever started us can give a
     // longer one (exec -a), and that is cut so that the reason stays whole.
@@ -16,15 +17,16 @@ std::size_t failure_line(std::string_view name, std::string_view what, int error
     std::size_t taken;
     const std::string_view parts[] = {{shown, put_shown(name, longest_program_name, shown, taken)}, ": ", what, ": ",
                                       std::strerror(error)};
+    const std::string_view ending = bytes_of(end);
     std::size_t used = 0;
-    assert(size > 0);
+    assert(size >= ending.size());
     for (const std::string_view part : parts) {
-        const std::size_t n = std::min(part.size(), size - 1 - used);
+        const std::size_t n = std::min(part.size(), size - ending.size() - used);
         std::memcpy(buf + used, part.data(), n);
         used += n;
     }
-    buf[used] = '\n';
-    return used + 1;
+    std::memcpy(buf + used, ending.data(), ending.size());
+    return used + ending.size();
 }
 
 }  // namespace console

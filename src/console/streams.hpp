@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/reader.hpp"
+#include "console/text.hpp"
 #include "console/writer.hpp"
 
 namespace console {
@@ -34,11 +35,12 @@ inline const char* (*cannot_write_words)() = [] { return "cannot write standard 
 
 // Writes into buf (of size bytes) the line "NAME: WHAT: REASON" in which the
 // program of that name tells why output failed with the error; returns its
-// length. The name is shown as put_shown shows a text from outside, its
+// length, the line ended in end. The name is shown as put_shown shows a text from outside, its
 // first longest_program_name bytes at most; failure_line_size bytes hold any
 // such line whole, the name at its longest shown.
 constexpr std::size_t longest_program_name = 255, failure_line_size = 4 * longest_program_name + 512;
-std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size);
+std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size,
+                         line_end end = line_end::lf);
 
 // Closes standard output and gives back status; where output is lost even
 // then, the program ends as on any failed write.

@@ -3,12 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace console {
 
 // How the program's lines end: in CR LF, as a text-mode console writes them,
-// or in LF alone, as on Linux.
+// or in LF alone, as on Linux. Each LF of a text of the program's is written
+// as the bytes of its line end, at compile time or as it is written.
 enum class line_end { crlf, lf };
+
+constexpr std::string_view bytes_of(line_end end) { return end == line_end::crlf ? "\r\n" : "\n"; }
+
+#ifdef HMSCONV_CRLF
+// The line end of the program a library is built for, as its build says
+// (add_hmsconv_program): one line end a library.
+constexpr line_end program_line_end = HMSCONV_CRLF ? line_end::crlf : line_end::lf;
+#endif
 
 // A program text, made at compile time: each LF already written as the line
 // end, and holes for integers, where "%d" takes the places the number needs,
@@ -37,9 +47,11 @@ struct text {
                 holes[holes_size++] = {size, width, zero_padded};
                 continue;
             }
-            if (s[i] == '\n' && end == line_end::crlf)
-                append('\r');
-            append(s[i]);
+            if (s[i] == '\n')
+                for (const char b : bytes_of(end))
+                    append(b);
+            else
+                append(s[i]);
         }
     }
 

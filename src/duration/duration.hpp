@@ -19,7 +19,10 @@ struct hms {
     std::int32_t hours, minutes, seconds;
 };
 
-constexpr std::int32_t seconds_a_day = 86400;
+// The units of time, in seconds, for every form a duration is written in: a
+// week and a day have fixed lengths, where a month and a year have none.
+constexpr std::int32_t seconds_a_minute = 60, seconds_an_hour = 60 * seconds_a_minute,
+                       seconds_a_day = 24 * seconds_an_hour, seconds_a_week = 7 * seconds_a_day;
 
 // The parts of a count of seconds, each alone, so that a writer can make
 // each where it writes it: the hours unbounded, or as many as a day holds
@@ -30,11 +33,11 @@ constexpr U days_of(U count) { return count / seconds_a_day; }
 template <std::unsigned_integral U>
 constexpr U below_a_day(U count) { return count % seconds_a_day; }
 template <std::unsigned_integral U>
-constexpr U hours_of(U count) { return count / 3600; }
+constexpr U hours_of(U count) { return count / seconds_an_hour; }
 template <std::unsigned_integral U>
-constexpr U minutes_of(U count) { return count / 60 % 60; }
+constexpr U minutes_of(U count) { return count / seconds_a_minute % (seconds_an_hour / seconds_a_minute); }
 template <std::unsigned_integral U>
-constexpr U seconds_of(U count) { return count % 60; }
+constexpr U seconds_of(U count) { return count % seconds_a_minute; }
 
 constexpr hms split(std::int32_t count)
 {
@@ -45,7 +48,7 @@ constexpr hms split(std::int32_t count)
 
 constexpr std::int64_t total(std::int32_t hours, std::int32_t minutes, std::int32_t seconds)
 {
-    return std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+    return std::int64_t{hours} * seconds_an_hour + std::int64_t{minutes} * seconds_a_minute + seconds;
 }
 constexpr std::int64_t total(std::int32_t days, std::int32_t hours, std::int32_t minutes, std::int32_t seconds)
 {

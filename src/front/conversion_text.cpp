@@ -96,8 +96,8 @@ conversion parse_iso(std::string_view text)
         {'Y', false, 0, nullptr},
         {'M', false, 0, nullptr},
         {'D', false, duration::seconds_a_day, &conversion::days},
-        {'H', true, 3600, &conversion::hours},
-        {'M', true, 60, &conversion::minutes},
+        {'H', true, duration::seconds_an_hour, &conversion::hours},
+        {'M', true, duration::seconds_a_minute, &conversion::minutes},
         {'S', true, 1, &conversion::seconds},
     };
     const auto upper = [](char b) { return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b; };

@@ -11,12 +11,13 @@
 #include "front/catalogue.hpp"
 #include "console/shown_text.hpp"
 #include "console/streams.hpp"
+#include "console/text.hpp"
 
 namespace messages {
 namespace {
 
-// Set by the program the front is made into (see add_hmsconv_program).
-constexpr std::string_view line_end = HMSCONV_CRLF ? "\r\n" : "\n";
+// The line end of the program the front is made into.
+constexpr std::string_view line_end = console::bytes_of(console::program_line_end);
 
 // The conversion that begins at the % at p, or none past the end, and p
 // moved past it.

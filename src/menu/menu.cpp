@@ -16,10 +16,9 @@ namespace {
 
 using console::text;
 
-// The variant's build says how the texts' lines end: in CR LF in code page
-// 932's programs, as hmsconv.exe writes them on Windows, and in LF alone
-// in the program for Linux.
-constexpr auto line_end = HMSCONV_CRLF ? console::line_end::crlf : console::line_end::lf;
+// The texts' lines end in CR LF in code page 932's programs, as hmsconv.exe
+// writes them on Windows, and in LF alone in the program for Linux.
+constexpr auto line_end = console::program_line_end;
 
 constexpr text line_feed{"\n", line_end};
 constexpr text two_line_feeds{"\n\n", line_end};

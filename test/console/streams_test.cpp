@@ -448,6 +448,12 @@ TEST(FailureLine, CutsToItsBuffer)
         EXPECT_EQ(buf.substr(0, n), c.line);
         EXPECT_EQ(buf.substr(c.size), "########");
     }
+    // In CR LF, as a Windows program's own line ends, cut the same way.
+    char buf[64];
+    std::size_t n = console::failure_line("hmsconv", "cannot write standard output", ENOSPC, buf, sizeof buf, crlf);
+    EXPECT_EQ(std::string(buf, n), whole_line.substr(0, whole_line.size() - 1) + "\r\n");
+    n = console::failure_line("hmsconv", "cannot write standard output", ENOSPC, buf, 10, crlf);
+    EXPECT_EQ(std::string(buf, n), "hmsconv:\r\n");
 }
 
 }  // namespace

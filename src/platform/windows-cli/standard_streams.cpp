@@ -179,10 +179,9 @@ constexpr int reader_gone = 141;
     // no telling; any other failure is said once, as a line of our own.
     if (error != EPIPE) {
         char line[failure_line_size + 1];
-        const std::size_t size = failure_line(program_name(), cannot_write_words(), error, line, sizeof line - 1);
-        line[size - 1] = '\r';
-        line[size] = '\n';
-        standard_streams().err.write({line, size + 1});
+        const std::size_t size =
+            failure_line(program_name(), cannot_write_words(), error, line, sizeof line, line_end::crlf);
+        standard_streams().err.write({line, size});
     }
     ExitProcess(error == EPIPE ? reader_gone : 2);
 }
