@@ -41,6 +41,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
     // Longer than the reader's buffer: a line taken as it comes even in one read.
     const std::string past_buffer(70000, 'a');
     const std::string long_x(40000, 'x');
+    const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
     return {
         {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
         {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
@@ -118,6 +119,25 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
         {"one byte longer", std::string(4096, '0') + "7\r\n", {.invalid = on_invalid::warn}, std::string(4096, '0') + "7\r\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 0},
+        // A whole line's limit is on the line, the blanks around its
+        // conversion counted, however many come before it.
+        {"the longest whole line, blanks around", blanks(2047) + "5" + blanks(2048) + "\r\n", {},
+         blanks(2047) + "0:00:05" + blanks(2048) + "\r\n", "", 0},
+        {"one blank more before", blanks(2048) + "5" + blanks(2048) + "\n", {.invalid = on_invalid::fail},
+         blanks(2048) + "5" + blanks(2048) + "\n", not_one("1", "'5'..."), 2},
+        {"one blank more after", blanks(2047) + "5" + blanks(2049) + "\n", {.invalid = on_invalid::fail},
+         blanks(2047) + "5" + blanks(2049) + "\n", not_one("1", "'5'..."), 2},
+        {"blanks alone before", blanks(4096) + "5\n6\n", {.invalid = on_invalid::warn}, blanks(4096) + "5\n0:00:06\n",
+         not_one("1", "'5'..."), 0},
+        {"blanks before, a last line without LF", "6\n" + blanks(4096) + "5", {.invalid = on_invalid::warn},
+         "0:00:06\n" + blanks(4096) + "5", not_one("2", "'5'..."), 0},
+        {"blanks before, on a long line", blanks(70000) + "5\n", {.invalid = on_invalid::fail}, blanks(70000) + "5\n",
+         not_one("1", "'5'..."), 2},
+        // What a message shows of a line too long is the same however the
+        // line came, where more than the filter keeps of it comes after blanks.
+        {"blanks within a line too long", "x" + std::string(5000, '\t') + "5\n", {.invalid = on_invalid::fail},
+         "x" + std::string(5000, '\t') + "5\n", not_one("1", "'x'..."), 2},
+        {"blanks before, abort", "6\n" + blanks(4096) + "5\n7\n", {}, "0:00:06\n", not_one("2", "'5'..."), 2},
         // A NUL is no blank, before a field as in it.
         {"a NUL before the field", std::string("\0" "2\n", 3), {.field = 1, .invalid = on_invalid::fail},
          std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
@@ -247,7 +267,7 @@ public:
         if (below(4) == 0)
             input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
         if (below(4) == 0)
-            input.pop_back();  // no line end at the end
+            input.pop_back();  // no line end at the end, a CR or blanks last at times
         return {o, input};
     }
 
@@ -258,10 +278,16 @@ private:
                                       "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
         std::string l;
         for (std::size_t n = below(6); n > 0; --n) {
-            // One piece in four a field about as long as the longest kept:
-            // 4,094 to 4,098 bytes.
+            // One piece in four about as long as the longest field kept:
+            // 4,094 to 4,098 bytes of a field, or of blanks, which count in
+            // a whole line's length wherever they are.
             const std::size_t which = below(std::size(pieces) * 4 / 3);
-            l += which < std::size(pieces) ? pieces[which] : std::string(4093 + below(5), '0') + "7";
+            if (which < std::size(pieces))
+                l += pieces[which];
+            else if (below(2) == 0)
+                l += std::string(4093 + below(5), '0') + "7";
+            else
+                l += std::string(4094 + below(5), " \t"[below(2)]);
         }
         return l + (below(3) == 0 ? "\r\n" : "\n");
     }
