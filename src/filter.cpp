@@ -338,11 +338,16 @@ private:
     outcome filter_streamed_line(std::uint64_t line)
     {
         field_walk walk(o_);
-        copy_until([&walk](const char* p, const char* end, bool at_line_end) {
+        const bool lf_met = copy_until([&walk](const char* p, const char* end, bool at_line_end) {
             p = walk.to_field(p, end, at_line_end);
             // Where the line ends before the field, the walk stops at its LF.
             return walk.found() || !at_line_end ? p : end;
         });
+        if (!lf_met) {
+            // The end of the input ends the last line as an LF would.
+            const char* const at = in_.buffered().data();
+            walk.to_field(at, at, true);
+        }
         if (!walk.found()) {
             copy_rest_of_line();
             return outcome::done;

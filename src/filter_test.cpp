@@ -60,6 +60,9 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"blanks around a whole line", "   1067\n\t5 \r\n", {}, "   0:17:47\n\t0:00:05 \r\n", "", 0},
         {"blanks within a whole line", " 1 2 \n  \n", {.invalid = on_invalid::warn}, " 1 2 \n  \n",
          not_one("1", "'1 2'") + not_one("2", "''"), 0},
+        // The end of the input ends a last line of blanks as an LF does.
+        {"a last line of blanks", "5\n \t", {.invalid = on_invalid::warn}, "0:00:05\n \t", not_one("2", "''"), 0},
+        {"a last line of blanks, abort", " ", {}, "", not_one("1", "''"), 2},
         // Fields separated by runs of blanks, the blanks kept.
         {"a field", "a 3661 b\n  x\t 59  \n", {.field = 2}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
         {"the first field", " 5 x\n", {.field = 1}, " 0:00:05 x\n", "", 0},
