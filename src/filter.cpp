@@ -130,17 +130,17 @@ public:
     bool too_long(std::size_t size) const { return blanks_before_ + size > longest_field; }
 
     // The field's bytes as they are read: without the CR of a CR LF that
-    // ends the line after them, and, for a whole line, its conversion without
-    // the blanks after it, which are written back after its result. Blanks
-    // and then CR LF are no field.
+    // ends the line after them (at_lf: the LF follows them), and, for a whole
+    // line, its conversion without the blanks after it, which are written
+    // back after its result. Blanks and then CR LF are no field.
     struct field {
         std::string_view bytes;
         std::size_t conversion;  // the bytes of the conversion, from the first
         bool cr, found, too_long;
     };
-    field taken(std::string_view bytes, bool at_line_end) const
+    field taken(std::string_view bytes, bool at_lf) const
     {
-        const bool cr = at_line_end && !bytes.empty() && bytes.back() == '\r';
+        const bool cr = at_lf && !bytes.empty() && bytes.back() == '\r';
         bytes.remove_suffix(cr);
         // Of a field too long, what follows the bytes a message shows of it
         // may not have been kept: its conversion is sought among those alone,
@@ -373,8 +373,7 @@ private:
         // Full: the last byte kept is a CR LF's where the LF comes next.
         if (!ended && in_.peek() == '\n')
             at_line_end = true;
-        const bool input_ended = in_.peek() == end_of_input;
-        const field_walk::field f = walk.taken({field_, n}, at_line_end || input_ended);
+        const field_walk::field f = walk.taken({field_, n}, at_line_end);
         outcome result = outcome::done;
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.

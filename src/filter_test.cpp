@@ -54,6 +54,12 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"CR LF lines", "3661\r\n59\r\n", {}, "1:01:01\r\n0:00:59\r\n", "", 0},
         {"a last line without LF", "5\n6", {}, "0:00:05\n0:00:06", "", 0},
         {"a CR alone is no line end", "5\r6\n", {.invalid = on_invalid::warn}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
+        // Only an LF makes a CR before it a line end; the end of the input does not.
+        {"a CR last", "5\n7\r", {.invalid = on_invalid::fail}, "0:00:05\n7\r", not_one("2", "'7\\r'"), 2},
+        {"a CR last, ignore", "7\r", {.invalid = on_invalid::ignore}, "7\r", "", 0},
+        {"a CR last, abort", "5\n7\r", {}, "0:00:05\n", not_one("2", "'7\\r'"), 2},
+        {"a CR last in a field", "a 7\r", {.field = 2, .invalid = on_invalid::warn}, "a 7\r",
+         not_one("1, field 2", "'7\\r'"), 0},
         {"empty lines", "5\n\n6\n", {.invalid = on_invalid::warn}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
         {"no input", "", {}, "", "", 0},
         // Blanks around a whole line's conversion are written back as they came.
