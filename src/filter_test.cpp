@@ -166,6 +166,16 @@ std::vector<filter_case> filter_cases(const std::string& name)
         // is refilled, and lines longer than the room the writer has left.
         {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {.field = 2},
          repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
+        // A line in the reader's buffer too long to be made in the writer's
+        // at once: its field's result and the bytes after it put in turn, the
+        // last of them at the writer's last byte.
+        {"a converted line to the writer's end", std::string(65450, 'a') + " 1 " + std::string(76, 'b') + "\n",
+         {.field = 2}, std::string(65450, 'a') + " 0:00:01 " + std::string(76, 'b') + "\n", "", 0},
+        // A line taken as it comes whose LF is put when the writer is full:
+        // a byte put past its buffer would come out the same, and only the
+        // sanitized build would see it.
+        {"a line end at the writer's end", std::string(65536, 'a') + " 1 " + std::string(65527, 'b') + "\n",
+         {.field = 2}, std::string(65536, 'a') + " 0:00:01 " + std::string(65527, 'b') + "\n", "", 0},
         {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {.invalid = on_invalid::warn},
          repeated(long_x + "\n0:00:01\n", 3) + "y\n",
          not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
@@ -221,13 +231,14 @@ TEST(Filter, Table)
 }
 
 // The same table's rows through the program, to show its options and
-// streams wired to the filter: a row of each kind of option, of a message
-// and of a line longer than the reader's buffer.
+// streams wired to the filter: a row of each kind of option, of a message,
+// of a line longer than the reader's buffer and of one that fills the
+// writer's.
 TEST(ProcessCommandLine, Filter)
 {
     REQUIRE_FEATURE("command-line");
     const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
-                                               "fail", "a NUL inside a field"};
+                                               "fail", "a NUL inside a field", "a line end at the writer's end"};
     for (const auto& c : filter_cases(program_name())) {
         if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
             std::end(through_the_program))
