@@ -182,6 +182,8 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"\x1b[2J"}, "'\\x1b[2J" + not_one},
         {{"\xff" "5"}, "'\\xff5" + not_one},
         {{"\t\r\x7f"}, "'\\t\\r\\x7f" + not_one},
+        // A control right after a count is no end of the argument.
+        {{"--plain", "5\x01"}, "'5\\x01" + not_one},
         {{"\xc2\x85" "a"}, "'\\xc2\\x85a" + not_one},            // C1 control NEL
         {{"\xe3\x81"}, "'\\xe3\\x81" + not_one},                   // a cut character
         {{"\xc0\xaf"}, "'\\xc0\\xaf" + not_one},                   // an overlong '/'
