@@ -265,12 +265,12 @@ private:
     {
         // Most often the field is the common text alone: read from where it
         // begins, it is whole where a byte that ends the field follows, with
-        // no search for that byte first.
-        const bool quick = !walk.digits_end_fields();
+        // no search for that byte first. A line so long that the field could
+        // be too long, as few are, is left to the way that finds its end.
+        const bool quick = !walk.digits_end_fields() && !walk.too_long(static_cast<std::size_t>(newline - from));
         if (quick) {
             const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
-            const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_);
-            if (to && !walk.too_long(static_cast<std::size_t>(to - from)))
+            if (const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_))
                 return to;
         }
         // Any other field is no common text alone (but a whole line's with
