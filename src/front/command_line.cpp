@@ -348,7 +348,7 @@ int run(int argc, char** argv, const console::streams& s)
     std::size_t converted = 0;
     kind asked = kind::conversion, first_filter_option = kind::conversion;
     int filter_option_at = 0;
-    bool plain = false, filtering = false, ended = false;
+    bool plain = false, formed = false, filtering = false, ended = false;
     filter::options o;
     option_text text;
     ::opterr = 0;  // its messages are getopt_long's, not the program's
@@ -387,6 +387,7 @@ int run(int argc, char** argv, const console::streams& s)
         if ((option == kind::help || option == kind::version) && asked == kind::conversion)
             asked = option;
         plain = plain || option == kind::plain;
+        formed = formed || option == kind::to;
         filtering = filtering || option == kind::filter;
         if (is_filter_option(option) && !filter_option_at) {
             filter_option_at = at;
@@ -407,8 +408,9 @@ int run(int argc, char** argv, const console::streams& s)
         return complain(s.err, argv[filter_option_at], first_filter_option);
     if (filtering && conversion)
         return complain(s.err, conversion, kind::conversion);
-    // --plain with nothing to convert converts standard input, as --filter.
-    if (filtering || (plain && !conversion))
+    // --plain or --to with nothing to convert converts standard input, as
+    // --filter: results were asked for, and only standard input can give them.
+    if (filtering || ((plain || formed) && !conversion))
         return filter::run(o, s);
     for (std::size_t i = 0; i < converted; ++i)
         write_result(s.out, conversions[i].c, conversions[i].given, plain, o.to);

@@ -19,7 +19,9 @@ using conversion_text::kind;
 
 // A field longer than this is taken for no conversion: a conversion is at
 // most 56 bytes but for leading zeros. It is what memory a field is given, so
-// that a wrong one can be written back as it came.
+// that a wrong one can be written back as it came. A whole line's blanks
+// after its conversion must be kept until its end is met, so they count; the
+// blanks before it count too, so that the limit is on the line itself.
 constexpr std::size_t longest_field = 4096;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -51,8 +53,10 @@ public:
     const char* to_field(const char* p, const char* end, bool at_line_end)
     {
         if (o_.field == 0) {
+            const char* const from = p;
             while (p < end && is_blank(*p))
                 ++p;
+            blanks_before_ += static_cast<std::size_t>(p - from);
             found_ = p < end || at_line_end;
             return p;
         }
@@ -121,27 +125,36 @@ public:
         return o_.delimiter >= 0 ? words::find_byte(p, end, static_cast<char>(o_.delimiter)) : find_blank(p, end);
     }
 
+    // Whether a field of size bytes, from where the walk found it, is too
+    // long to be a conversion.
+    bool too_long(std::size_t size) const { return blanks_before_ + size > longest_field; }
+
     // The field's bytes as they are read: without the CR of a CR LF that
-    // ends the line after them, and, for a whole line, its conversion without
-    // the blanks after it, which are written back after its result. Blanks
-    // and then CR LF are no field.
+    // ends the line after them (at_lf: the LF follows them), and, for a whole
+    // line, its conversion without the blanks after it, which are written
+    // back after its result. Blanks and then CR LF are no field.
     struct field {
         std::string_view bytes;
         std::size_t conversion;  // the bytes of the conversion, from the first
-        bool cr, found;
+        bool cr, found, too_long;
     };
-    field taken(std::string_view bytes, bool at_line_end) const
+    field taken(std::string_view bytes, bool at_lf) const
     {
-        const bool cr = at_line_end && !bytes.empty() && bytes.back() == '\r';
+        const bool cr = at_lf && !bytes.empty() && bytes.back() == '\r';
         bytes.remove_suffix(cr);
-        std::size_t n = bytes.size();
+        // Of a field too long, what follows the bytes a message shows of it
+        // may not have been kept: its conversion is sought among those alone,
+        // so that the message is the same however the line came.
+        const bool longer = too_long(bytes.size());
+        std::size_t n = longer ? std::min(bytes.size(), messages::most_looked_at) : bytes.size();
         while (o_.field == 0 && n > 0 && is_blank(bytes[n - 1]))
             --n;
-        return {bytes, n, cr, !bytes.empty() || o_.field == 0 || o_.delimiter >= 0};
+        return {bytes, n, cr, !bytes.empty() || o_.field == 0 || o_.delimiter >= 0, longer};
     }
 
 private:
     const options& o_;
+    std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
     std::uint64_t k_ = 1;  // the field the walk is in
     bool in_field_ = false;  // among its bytes, not the blanks before it
     bool found_ = false;
@@ -252,8 +265,9 @@ private:
     {
         // Most often the field is the common text alone: read from where it
         // begins, it is whole where a byte that ends the field follows, with
-        // no search for that byte first.
-        const bool quick = !walk.digits_end_fields();
+        // no search for that byte first. A line so long that the field could
+        // be too long, as few are, is left to the way that finds its end.
+        const bool quick = !walk.digits_end_fields() && !walk.too_long(static_cast<std::size_t>(newline - from));
         if (quick) {
             const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
             if (const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_))
@@ -263,9 +277,7 @@ private:
         // blanks after it, which the careful way reads too).
         const char* const to = walk.field_end(from, newline);
         const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
-        const reading how = f.bytes.size() > longest_field ? reading::too_long
-                            : quick                        ? reading::careful
-                                                           : reading::quick_first;
+        const reading how = f.too_long ? reading::too_long : quick ? reading::careful : reading::quick_first;
         if (!f.found || !convert(line, f.bytes.substr(0, f.conversion), how, result))
             return nullptr;
         return from + f.conversion;
@@ -326,17 +338,23 @@ private:
     outcome filter_streamed_line(std::uint64_t line)
     {
         field_walk walk(o_);
-        copy_until([&walk](const char* p, const char* end, bool at_line_end) {
+        const bool lf_met = copy_until([&walk](const char* p, const char* end, bool at_line_end) {
             p = walk.to_field(p, end, at_line_end);
             // Where the line ends before the field, the walk stops at its LF.
             return walk.found() || !at_line_end ? p : end;
         });
+        if (!lf_met) {
+            // The end of the input ends the last line as an LF would.
+            const char* const at = in_.buffered().data();
+            walk.to_field(at, at, true);
+        }
         if (!walk.found()) {
             copy_rest_of_line();
             return outcome::done;
         }
         // The field, kept whole up to longest_field bytes and the one more
-        // that may be the CR of a CR LF; ended where its end was met.
+        // that may be the CR of a CR LF, or that makes it too long; ended
+        // where its end was met.
         constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
         bool ended = false, at_line_end = false;
@@ -352,27 +370,22 @@ private:
             ended = run.data() + size == to && to < run.data() + run.size();
             at_line_end = ended && to == lf;
         }
-        if (!ended && in_.peek() != end_of_input) {
-            // Full: whether the field ends right after what was kept.
-            const char next = static_cast<char>(in_.peek());
-            at_line_end = next == '\n';
-            ended = walk.ends_field(next);
-        }
-        const bool input_ended = in_.peek() == end_of_input;
-        const field_walk::field f = walk.taken({field_, n}, at_line_end || input_ended);
-        const bool too_long = f.bytes.size() > longest_field || !(ended || input_ended);
+        // Full: the last byte kept is a CR LF's where the LF comes next.
+        if (!ended && in_.peek() == '\n')
+            at_line_end = true;
+        const field_walk::field f = walk.taken({field_, n}, at_line_end);
         outcome result = outcome::done;
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
-        } else if (convert(line, f.bytes.substr(0, f.conversion), too_long ? reading::too_long : reading::quick_first,
-                           result)) {
+        } else if (convert(line, f.bytes.substr(0, f.conversion),
+                           f.too_long ? reading::too_long : reading::quick_first, result)) {
             conversion_text::put_plain(out_, conversion_, o_.to);
             out_.put({f.bytes.begin() + f.conversion, f.bytes.end()});
         } else {
             if (result == outcome::stopped)
                 return result;
             out_.put(f.bytes);
-            if (too_long)
+            if (f.too_long)
                 copy_until([&walk](const char* p, const char* end, bool) { return walk.field_end(p, end); });
         }
         if (f.cr)

@@ -59,8 +59,9 @@ std::vector<command_case> conversion_cases()
 }
 
 // Options anywhere, in each form getopt_long takes, the last of each kind
-// the one that counts; and --plain with no conversion to make converts
-// standard input, as --filter does, its wrong line named as --filter names it.
+// the one that counts; and --plain or --to with no conversion to make
+// converts standard input, as --filter does, its wrong line named as
+// --filter names it.
 std::vector<command_case> option_form_cases(const std::string& name)
 {
     const struct {
@@ -80,12 +81,15 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--plain"}, "", ""},
         {{"--pla", "--"}, "5\r\n", "0:00:05\r\n"},
         {{"--plain", "--filter"}, "5\n", "0:00:05\n"},
+        {{"--to=iso"}, "90061\n", "P1DT1H1M1S\n"},
+        {{"--to", "seconds", "--"}, "1:01:01\r\n", "3661\r\n"},
         {{"--filter", "--field=9", "--invalid=ignore", "--field=2", "--invalid=abort"}, "a 1\n", "a 0:00:01\n"},
     };
     std::vector<command_case> all;
     for (const auto& c : cases)
         all.push_back({c.args, c.input, c.output, "", 0});
     all.push_back({{"--plain"}, "5\nx\n", "0:00:05\n", name + ": line 2: 'x' is not a duration\n", 2});
+    all.push_back({{"--to=hms"}, "x\n", "", name + ": line 1: 'x' is not a duration\n", 2});
     return all;
 }
 
@@ -178,6 +182,8 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"\x1b[2J"}, "'\\x1b[2J" + not_one},
         {{"\xff" "5"}, "'\\xff5" + not_one},
         {{"\t\r\x7f"}, "'\\t\\r\\x7f" + not_one},
+        // A control right after a count is no end of the argument.
+        {{"--plain", "5\x01"}, "'5\\x01" + not_one},
         {{"\xc2\x85" "a"}, "'\\xc2\\x85a" + not_one},            // C1 control NEL
         {{"\xe3\x81"}, "'\\xe3\\x81" + not_one},                   // a cut character
         {{"\xc0\xaf"}, "'\\xc0\\xaf" + not_one},                   // an overlong '/'

@@ -41,6 +41,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
     // Longer than the reader's buffer: a line taken as it comes even in one read.
     const std::string past_buffer(70000, 'a');
     const std::string long_x(40000, 'x');
+    const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
     return {
         {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
         {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
@@ -53,12 +54,21 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"CR LF lines", "3661\r\n59\r\n", {}, "1:01:01\r\n0:00:59\r\n", "", 0},
         {"a last line without LF", "5\n6", {}, "0:00:05\n0:00:06", "", 0},
         {"a CR alone is no line end", "5\r6\n", {.invalid = on_invalid::warn}, "5\r6\n", not_one("1", "'5\\r6'"), 0},
+        // Only an LF makes a CR before it a line end; the end of the input does not.
+        {"a CR last", "5\n7\r", {.invalid = on_invalid::fail}, "0:00:05\n7\r", not_one("2", "'7\\r'"), 2},
+        {"a CR last, ignore", "7\r", {.invalid = on_invalid::ignore}, "7\r", "", 0},
+        {"a CR last, abort", "5\n7\r", {}, "0:00:05\n", not_one("2", "'7\\r'"), 2},
+        {"a CR last in a field", "a 7\r", {.field = 2, .invalid = on_invalid::warn}, "a 7\r",
+         not_one("1, field 2", "'7\\r'"), 0},
         {"empty lines", "5\n\n6\n", {.invalid = on_invalid::warn}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
         {"no input", "", {}, "", "", 0},
         // Blanks around a whole line's conversion are written back as they came.
         {"blanks around a whole line", "   1067\n\t5 \r\n", {}, "   0:17:47\n\t0:00:05 \r\n", "", 0},
         {"blanks within a whole line", " 1 2 \n  \n", {.invalid = on_invalid::warn}, " 1 2 \n  \n",
          not_one("1", "'1 2'") + not_one("2", "''"), 0},
+        // The end of the input ends a last line of blanks as an LF does.
+        {"a last line of blanks", "5\n \t", {.invalid = on_invalid::warn}, "0:00:05\n \t", not_one("2", "''"), 0},
+        {"a last line of blanks, abort", " ", {}, "", not_one("1", "''"), 2},
         // Fields separated by runs of blanks, the blanks kept.
         {"a field", "a 3661 b\n  x\t 59  \n", {.field = 2}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
         {"the first field", " 5 x\n", {.field = 1}, " 0:00:05 x\n", "", 0},
@@ -118,6 +128,25 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
         {"one byte longer", std::string(4096, '0') + "7\r\n", {.invalid = on_invalid::warn}, std::string(4096, '0') + "7\r\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 0},
+        // A whole line's limit is on the line, the blanks around its
+        // conversion counted, however many come before it.
+        {"the longest whole line, blanks around", blanks(2047) + "5" + blanks(2048) + "\r\n", {},
+         blanks(2047) + "0:00:05" + blanks(2048) + "\r\n", "", 0},
+        {"one blank more before", blanks(2048) + "5" + blanks(2048) + "\n", {.invalid = on_invalid::fail},
+         blanks(2048) + "5" + blanks(2048) + "\n", not_one("1", "'5'..."), 2},
+        {"one blank more after", blanks(2047) + "5" + blanks(2049) + "\n", {.invalid = on_invalid::fail},
+         blanks(2047) + "5" + blanks(2049) + "\n", not_one("1", "'5'..."), 2},
+        {"blanks alone before", blanks(4096) + "5\n6\n", {.invalid = on_invalid::warn}, blanks(4096) + "5\n0:00:06\n",
+         not_one("1", "'5'..."), 0},
+        {"blanks before, a last line without LF", "6\n" + blanks(4096) + "5", {.invalid = on_invalid::warn},
+         "0:00:06\n" + blanks(4096) + "5", not_one("2", "'5'..."), 0},
+        {"blanks before, on a long line", blanks(70000) + "5\n", {.invalid = on_invalid::fail}, blanks(70000) + "5\n",
+         not_one("1", "'5'..."), 2},
+        // What a message shows of a line too long is the same however the
+        // line came, where more than the filter keeps of it comes after blanks.
+        {"blanks within a line too long", "x" + std::string(5000, '\t') + "5\n", {.invalid = on_invalid::fail},
+         "x" + std::string(5000, '\t') + "5\n", not_one("1", "'x'..."), 2},
+        {"blanks before, abort", "6\n" + blanks(4096) + "5\n7\n", {}, "0:00:06\n", not_one("2", "'5'..."), 2},
         // A NUL is no blank, before a field as in it.
         {"a NUL before the field", std::string("\0" "2\n", 3), {.field = 1, .invalid = on_invalid::fail},
          std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
@@ -137,6 +166,16 @@ std::vector<filter_case> filter_cases(const std::string& name)
         // is refilled, and lines longer than the room the writer has left.
         {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {.field = 2},
          repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
+        // A line in the reader's buffer too long to be made in the writer's
+        // at once: its field's result and the bytes after it put in turn, the
+        // last of them at the writer's last byte.
+        {"a converted line to the writer's end", std::string(65450, 'a') + " 1 " + std::string(76, 'b') + "\n",
+         {.field = 2}, std::string(65450, 'a') + " 0:00:01 " + std::string(76, 'b') + "\n", "", 0},
+        // A line taken as it comes whose LF is put when the writer is full:
+        // a byte put past its buffer would come out the same, and only the
+        // sanitized build would see it.
+        {"a line end at the writer's end", std::string(65536, 'a') + " 1 " + std::string(65527, 'b') + "\n",
+         {.field = 2}, std::string(65536, 'a') + " 0:00:01 " + std::string(65527, 'b') + "\n", "", 0},
         {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {.invalid = on_invalid::warn},
          repeated(long_x + "\n0:00:01\n", 3) + "y\n",
          not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
@@ -192,13 +231,14 @@ TEST(Filter, Table)
 }
 
 // The same table's rows through the program, to show its options and
-// streams wired to the filter: a row of each kind of option, of a message
-// and of a line longer than the reader's buffer.
+// streams wired to the filter: a row of each kind of option, of a message,
+// of a line longer than the reader's buffer and of one that fills the
+// writer's.
 TEST(ProcessCommandLine, Filter)
 {
     REQUIRE_FEATURE("command-line");
     const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
-                                               "fail", "a NUL inside a field"};
+                                               "fail", "a NUL inside a field", "a line end at the writer's end"};
     for (const auto& c : filter_cases(program_name())) {
         if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
             std::end(through_the_program))
@@ -247,7 +287,7 @@ public:
         if (below(4) == 0)
             input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
         if (below(4) == 0)
-            input.pop_back();  // no line end at the end
+            input.pop_back();  // no line end at the end, a CR or blanks last at times
         return {o, input};
     }
 
@@ -258,10 +298,16 @@ private:
                                       "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
         std::string l;
         for (std::size_t n = below(6); n > 0; --n) {
-            // One piece in four a field about as long as the longest kept:
-            // 4,094 to 4,098 bytes.
+            // One piece in four about as long as the longest field kept:
+            // 4,094 to 4,098 bytes of a field, or of blanks, which count in
+            // a whole line's length wherever they are.
             const std::size_t which = below(std::size(pieces) * 4 / 3);
-            l += which < std::size(pieces) ? pieces[which] : std::string(4093 + below(5), '0') + "7";
+            if (which < std::size(pieces))
+                l += pieces[which];
+            else if (below(2) == 0)
+                l += std::string(4093 + below(5), '0') + "7";
+            else
+                l += std::string(4094 + below(5), " \t"[below(2)]);
         }
         return l + (below(3) == 0 ? "\r\n" : "\n");
     }

@@ -14,19 +14,21 @@ namespace {
 }  // namespace
 
 memory_streams::memory_streams(std::string_view input)
-    : out_(input_and_output, false, give_up), err_(error, true, give_up), in_(input_and_output, &out_, true)
+    : out_(std::make_unique<console::writer>(input_and_output, false, give_up)),
+      err_(std::make_unique<console::writer>(error, true, give_up)),
+      in_(input_and_output, out_.get(), true)
 {
     input_and_output.pieces = {std::string(input)};
 }
 
 const std::string& memory_streams::output()
 {
-    out_.flush();
+    out_->flush();
     return input_and_output.output;
 }
 
 const std::string& memory_streams::errors()
 {
-    err_.flush();
+    err_->flush();
     return error.output;
 }

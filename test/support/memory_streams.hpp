@@ -2,6 +2,7 @@
 // menu, the command line and the filter run in-process.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ public:
     // 64 KiB buffers make it large: keep it off the stack.
     explicit memory_streams(std::string_view input);
 
-    console::streams streams() { return {in_, out_, err_}; }
+    console::streams streams() { return {in_, *out_, *err_}; }
     // All that was written to standard output or error so far, held output
     // included.
     const std::string& output();
@@ -23,6 +24,8 @@ public:
     memory_device input_and_output, error;
 
 private:
-    console::writer out_, err_;
+    // Each writer alone in its allocation, so that AddressSanitizer sees a
+    // byte put past its buffer, as it would not in the next writer.
+    std::unique_ptr<console::writer> out_, err_;
     console::reader in_;
 };
