@@ -2,7 +2,7 @@
 """Times hmsconv in batch use beside what a user would otherwise use, on one input.
 
 Usage: bench/run.py [--conversions N] [--rounds R] [--program build/bin/hmsconv-cp932]
-                    [--filter-program build/bin/hmsconv] [--filter-only]
+                    [--filter-program build/bin/hmsconv] [--filter-only | --check]
 
 Contenders, each given the same input and checked to write the same output:
 the floor (cat of hmsconv's own output, to /dev/null and through a pipe),
@@ -17,10 +17,13 @@ Then the filter on N lines of each kind, made from bench/gen.py --table:
 field 3 of tab-separated fields, of blank-separated ones, and whole lines
 (the third field alone); beside numfmt doing its own conversion of the same
 field (--to=si) and mawk formatting it as H:MM:SS, which must write the same
-bytes as hmsconv; medians of alternating rounds, and instructions per line,
-each held to HACKING.md's figure by --check.
+bytes as hmsconv; medians of alternating rounds, and instructions per line.
+
+--check counts only the instructions and holds them to bench/figures.json,
+whose table HACKING.md must show as this makes it.
 """
 import argparse
+import json
 import os
 import random
 import re
@@ -108,6 +111,30 @@ def timed(command, stdin_path):
         return time.perf_counter() - start
 
 
+def output(command, stdin_path):
+    """What command writes to standard output, on the input at stdin_path."""
+    with open(stdin_path, "rb") as f:
+        return subprocess.run(command, stdin=f, stdout=subprocess.PIPE, shell=isinstance(command, str),
+                              check=True).stdout
+
+
+def medians(contenders, rounds):
+    """Each contender's median wall time, given as (command, input path):
+    rounds of every contender in turn, so that a slow spell of a shared
+    machine falls on all of them."""
+    times = {key: [] for key in contenders}
+    for _ in range(rounds):
+        for key, (command, stdin_path) in contenders.items():
+            times[key].append(timed(command, stdin_path))
+    return {key: statistics.median(t) for key, t in times.items()}
+
+
+def generate(path, *args):
+    """bench/gen.py's input, with args, written to path."""
+    with open(path, "wb") as f:
+        subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), *args], stdout=f, check=True)
+
+
 def spawn_time(argv, stdin_path):
     """Wall time of one start and end of argv, spawned directly."""
     fd = os.open(stdin_path, os.O_RDONLY)
@@ -146,24 +173,35 @@ def instructions(argv, stdin_path, breakdown=None):
     raise RuntimeError("callgrind gave no count:\n" + r.stderr)
 
 
-def stated_instructions():
-    """The instructions per conversion that HACKING.md states."""
+FIGURES = os.path.join(HERE, "figures.json")
+
+
+def figures_table(figures):
+    """The figures of bench/figures.json as the table that HACKING.md shows."""
+    return "".join(["| instructions (callgrind) | figure | the check fails above |\n", "|---|---|---|\n"] + [
+        f"| {group}, {name} | {figure:,} | {figure * (1 + figures['tolerance']):,.0f} |\n"
+        for group, held in figures["instructions"].items() for name, figure in held.items()])
+
+
+def check_instructions(measured):
+    """Fails when HACKING.md does not show bench/figures.json's table, or when
+    any count rises more than the tolerance above its figure there: a
+    compiler or a change that stops the inlining shows here."""
+    with open(FIGURES, encoding="utf-8") as f:
+        figures = json.load(f)
+    table = figures_table(figures)
     with open(os.path.join(ROOT, "HACKING.md"), encoding="utf-8") as f:
-        for line in f:
-            m = re.match(r"\| instructions per conversion \(callgrind[^|]*\| ([\d,]+) \|", line)
-            if m:
-                return int(m.group(1).replace(",", ""))
-    sys.exit("HACKING.md states no instructions per conversion")
-
-
-def check_instructions(per_conversion):
-    """Fails when the program takes more than 10 % above what HACKING.md states:
-    a compiler or a change that stops the inlining shows here."""
-    stated = stated_instructions()
-    print(f"instructions per conversion: {per_conversion:,.0f}, HACKING.md states {stated:,} "
-          f"({per_conversion / stated - 1:+.1%})")
-    if per_conversion > 1.1 * stated:
-        sys.exit(f"more than 10 % above the {stated:,} that HACKING.md states")
+        if table not in f.read():
+            sys.exit("HACKING.md does not show the figures of bench/figures.json; its Performance wants:\n" + table)
+    over = []
+    for group, got in measured.items():
+        for name, count in got.items():
+            figure = figures["instructions"][group][name]
+            print(f"instructions {group}, {name}: {count:,.0f}, its figure {figure:,} ({count / figure - 1:+.1%})")
+            if count > figure * (1 + figures["tolerance"]):
+                over.append(f"{group}, {name}")
+    if over:
+        sys.exit(f"more than {figures['tolerance'] * 100:.0f} % above bench/figures.json: {'; '.join(over)}")
 
 
 def check_command_line(lines, menu_cost):
@@ -239,8 +277,9 @@ FILTER_KINDS = {
 
 def filter_tables(n, work):
     """Each kind's table of n lines, as a path."""
-    text = subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), "--table", str(n)],
-                          stdout=subprocess.PIPE, check=True, text=True).stdout
+    generate(os.path.join(work, "table"), "--table", str(n))
+    with open(os.path.join(work, "table")) as f:
+        text = f.read()
     paths = {}
     for kind, k in FILTER_KINDS.items():
         paths[kind] = os.path.join(work, f"table-{n}-{kind.split()[0]}")
@@ -255,71 +294,39 @@ def filter_instructions(program, work, n=100_000):
             for kind, path in filter_tables(n, work).items()}
 
 
-def stated_filter_instructions():
-    """The instructions per line of the filter that HACKING.md states, for each kind of line."""
-    stated = {}
-    with open(os.path.join(ROOT, "HACKING.md"), encoding="utf-8") as f:
-        for line in f:
-            m = re.match(r"\| instructions per line of the filter, ([a-z -]+?) \(callgrind[^|]*\| ([\d,]+) \|", line)
-            if m:
-                stated[m.group(1)] = int(m.group(2).replace(",", ""))
-    missing = set(FILTER_KINDS) - set(stated)
-    if missing:
-        sys.exit(f"HACKING.md states no instructions per line of the filter on {', '.join(sorted(missing))}")
-    return stated
-
-
-def check_filter_instructions(per_line):
-    """Fails when the filter takes more than 10 % above what HACKING.md states, on any kind of line."""
-    stated = stated_filter_instructions()
-    for kind, figure in per_line.items():
-        print(f"filter, {kind}: {figure:,.0f} instructions per line, HACKING.md states {stated[kind]:,} "
-              f"({figure / stated[kind] - 1:+.1%})")
-        if figure > 1.1 * stated[kind]:
-            sys.exit(f"the filter on {kind}: more than 10 % above the {stated[kind]:,} that HACKING.md states")
-
-
 def filter_benchmark(program, n, rounds, work):
-    """The table of the filter beside numfmt and mawk, on the same n lines of each kind."""
+    """The table of the filter beside numfmt and mawk, on the same n lines of
+    each kind; gives the instructions per line of each kind."""
     tables = filter_tables(n, work)
-    for tool in ("numfmt", "mawk"):
-        if not shutil.which(tool):
-            print(f"({tool} is not installed: left out)", file=sys.stderr)
+    tools = [tool for tool in ("numfmt", "mawk") if shutil.which(tool)]
+    for tool in {"numfmt", "mawk"} - set(tools):
+        print(f"({tool} is not installed: left out)", file=sys.stderr)
     contenders = {}
     for kind, k in FILTER_KINDS.items():
-        ours = [program, "--filter", *k["options"]]
-        contenders[kind] = {"hmsconv": ours,
-                            **{tool: k[tool] for tool in ("numfmt", "mawk") if tool in k and shutil.which(tool)}}
-        with open(tables[kind], "rb") as f:
-            expected = subprocess.run(ours, stdin=f, stdout=subprocess.PIPE, check=True).stdout
-        if "mawk" in contenders[kind]:
-            with open(tables[kind], "rb") as f:
-                got = subprocess.run(k["mawk"], stdin=f, stdout=subprocess.PIPE, check=True).stdout
-            if got != expected:
-                sys.exit(f"mawk wrote other bytes than hmsconv --filter on {kind}")
-
-    times = {(kind, name): [] for kind, c in contenders.items() for name in c}
-    for _ in range(rounds):
-        for (kind, name) in times:
-            times[(kind, name)].append(timed(contenders[kind][name], tables[kind]))
-    median = {key: statistics.median(t) for key, t in times.items()}
-    per_line = filter_instructions(program, work)
+        contenders[(kind, "hmsconv")] = ([program, "--filter", *k["options"]], tables[kind])
+        contenders.update({(kind, tool): (k[tool], tables[kind]) for tool in tools if tool in k})
+        if (kind, "mawk") in contenders and output(k["mawk"], tables[kind]) != output(
+                *contenders[(kind, "hmsconv")]):
+            sys.exit(f"mawk wrote other bytes than hmsconv --filter on {kind}")
+    median = medians(contenders, rounds)
     print(f"\n{n:,} lines of a host's name, a count and a duration (the third field converted, or the "
           f"duration alone on its line); medians of {rounds} alternating rounds\n")
     print("| lines | hmsconv --filter | numfmt (--to=si) | mawk (H:MM:SS) |")
     print("|---|---|---|---|")
-    for kind, c in contenders.items():
+    for kind in FILTER_KINDS:
         ours = median[(kind, "hmsconv")]
         others = [f"{median[(kind, tool)] * 1000:.1f} ms ({median[(kind, tool)] / ours:.1f}×)"
-                  if tool in c else "—" for tool in ("numfmt", "mawk")]
+                  if (kind, tool) in median else "—" for tool in ("numfmt", "mawk")]
         print(f"| {kind} | {ours * 1000:.1f} ms | {' | '.join(others)} |")
     print()
-    print("| figure | hmsconv --filter |")
-    print("|---|---|")
-    for kind, figure in per_line.items():
-        print(f"| instructions per line of the filter, {kind} (callgrind, 100,000 lines) | {figure:,.0f} |")
-    print()
-    check_filter_instructions(per_line)
+    return filter_instructions(program, work)
+
+
+def held(menu, command_line, filter_lines):
+    """The counts that bench/figures.json holds, as it groups them: of the
+    command line the worst of its counts of arguments."""
+    return {"per conversion": {"the menu": menu, "the command line": max(command_line.values())},
+            "per line of the filter": filter_lines}
 
 
 def main():
@@ -331,9 +338,10 @@ def main():
     ap.add_argument("--filter-only", action="store_true", help="only the filter's benchmark")
     ap.add_argument("--check", action="store_true",
                     help="only count the instructions per conversion and per line of the filter and "
-                         "hold them to HACKING.md's figures, and the command line's to the menu's")
+                         "hold them to bench/figures.json, and the command line's to the menu's")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
+    linux_program = os.path.abspath(args.filter_program)
     if not os.access(program, os.X_OK):
         sys.exit(f"{program}: not built; run the README's build command first")
 
@@ -341,23 +349,24 @@ def main():
     try:
         n = args.conversions
         if args.filter_only:
-            filter_benchmark(os.path.abspath(args.filter_program), n, args.rounds, work)
+            filter_lines = filter_benchmark(linux_program, n, args.rounds, work)
+            check_instructions({"per line of the filter": filter_lines})
             return
         path = lambda name: os.path.join(work, name)
         small_n = min(n, 100_000)
-        with open(path("small"), "wb") as f:
-            subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(small_n)], stdout=f, check=True)
+        generate(path("small"), str(small_n))
         if args.check:
-            check_instructions(instructions([program], path("small")) / small_n)
-            check_command_line(*command_line_instructions(os.path.abspath(args.filter_program), work))
-            check_filter_instructions(filter_instructions(os.path.abspath(args.filter_program), work))
+            line_ir, menu_ir = command_line_instructions(linux_program, work)
+            check_command_line(line_ir, menu_ir)
+            check_instructions(held(instructions([program], path("small")) / small_n, line_ir,
+                                    filter_instructions(linux_program, work)))
             return
-        with open(path("in"), "wb") as f:
-            subprocess.run([sys.executable, os.path.join(HERE, "gen.py"), str(n)], stdout=f, check=True)
+        generate(path("in"), str(n))
         with open(path("quit"), "wb") as f:
             f.write(b"0\n")
-        with open(path("in"), "rb") as f, open(path("out"), "wb") as o:
-            subprocess.run([program], stdin=f, stdout=o, check=True)
+        expected = output([program], path("in"))
+        with open(path("out"), "wb") as f:
+            f.write(expected)
         cc = shutil.which("cc") or shutil.which("gcc")
         subprocess.run([cc, "-O2", "-std=c11", "-fexec-charset=CP932", os.path.join(HERE, "stdio_ref.c"),
                         "-o", path("stdio_ref")], check=True)
@@ -379,22 +388,14 @@ def main():
                 print(f"({awk} is not installed: left out)", file=sys.stderr)
 
         # The same bytes from every contender, or the comparison means nothing.
-        expected = open(path("out"), "rb").read()
         for name, command in contenders.items():
             if name.startswith("hmsconv") or "floor" in name:
                 continue
-            with open(path("in"), "rb") as f:
-                got = subprocess.run(command.replace(" > /dev/null", ""), stdin=f, shell=True,
-                                     stdout=subprocess.PIPE, check=True).stdout
+            got = output(command.replace(" > /dev/null", ""), path("in"))
             if got != expected:
                 sys.exit(f"{name} wrote other bytes than hmsconv ({len(got)} against {len(expected)})")
 
-        times = {name: [] for name in contenders}
-        for _ in range(args.rounds):
-            for name, command in contenders.items():
-                times[name].append(timed(command, path("in")))
-        median = {name: statistics.median(t) for name, t in times.items()}
-
+        median = medians({name: (command, path("in")) for name, command in contenders.items()}, args.rounds)
         floor = median["cat > /dev/null (floor)"]
         ours = median["hmsconv > /dev/null"]
         size_in, size_out = os.path.getsize(path("in")), len(expected)
@@ -405,14 +406,11 @@ def main():
         for name, t in median.items():
             print(f"| {name} | {t * 1000:.1f} ms | {t / floor:.2f} | {t / ours:.2f} |")
 
-        linux_program = os.path.abspath(args.filter_program)
         starts = {"/bin/true": [], program: [], linux_program: []}
         for _ in range(300):
             for argv0 in starts:
                 starts[argv0].append(spawn_time([argv0], path("quit")))
-        true_start = statistics.median(starts["/bin/true"])
-        our_start = statistics.median(starts[program])
-        linux_start = statistics.median(starts[linux_program])
+        true_start, our_start, linux_start = (statistics.median(t) for t in starts.values())
 
         breakdown = []
         ours_ir = instructions([program], path("small"), breakdown) / small_n
@@ -443,8 +441,9 @@ def main():
         for count, function in breakdown[:6]:
             print(f"| `{function}` | {count / small_n:,.0f} |")
         print()
-        check_instructions(ours_ir)
-        filter_benchmark(os.path.abspath(args.filter_program), n, args.rounds, work)
+        filter_lines = filter_benchmark(linux_program, n, args.rounds, work)
+        check_command_line(line_ir, menu_ir)
+        check_instructions(held(ours_ir, line_ir, filter_lines))
     finally:
         shutil.rmtree(work)
 
