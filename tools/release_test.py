@@ -19,6 +19,9 @@ import sys
 import tarfile
 import zipfile
 
+sys.dont_write_bytecode = True  # the tests write nothing in the source tree
+import marked
+
 
 def fail(why):
     sys.exit(f"release-test: {why}")
@@ -30,12 +33,6 @@ def run(command, cwd, stdin=None):
         sys.stdout.write((r.stdout + r.stderr).decode(errors="replace")[-6000:])
         fail(f"{command} failed in {cwd}, status {r.returncode}")
     return r.stdout
-
-
-def command_after(document, heading):
-    """The command line after a heading line of README.md or HACKING.md."""
-    lines = document.read_text().splitlines()
-    return lines[lines.index(heading) + 2].strip()
 
 
 def check_text(name, data, encoding, holds):
@@ -98,10 +95,9 @@ def main():
     # the core tests pass as HACKING.md runs them, and the Windows build gives
     # the zip's program.
     readme, hacking = unpacked / "README.md", unpacked / "HACKING.md"
-    run(command_after(readme, "Build and start the program:"), unpacked, stdin=b"0\n")
-    run(command_after(hacking, "A distribution that builds with its build dependencies alone runs the core tests:"),
-        unpacked)
-    run(command_after(readme, "Build the Windows program alone, to `build-windows/hmsconv.exe`:"), unpacked)
+    run(marked.block(readme, "build-command"), unpacked, stdin=b"0\n")
+    run(marked.block(hacking, "core-test-command"), unpacked)
+    run(marked.block(readme, "windows-build-command"), unpacked)
     for program in ("hmsconv.exe", "hmsconv-cli.exe"):
         if (unpacked / "build-windows" / program).read_bytes() != (scratch / "unzipped" / program).read_bytes():
             fail(f"the zip's {program} is not what the source archive builds")

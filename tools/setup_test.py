@@ -9,26 +9,27 @@ import pathlib
 import re
 import sys
 
+sys.dont_write_bytecode = True  # the tests write nothing in the source tree
+import marked
+
 
 def main():
     root = pathlib.Path(sys.argv[1])
     ci = (root / ".ci" / "run").read_text()
-    readme = (root / "README.md").read_text()
-    setup = readme.split("## Set-up", 1)[1].split("\n## ", 1)[0]
-    commands = "\n".join(line.strip() for line in setup.splitlines() if line.startswith("    "))
-    named = set(re.findall(r"[\w.+:-]+", commands))
+    setup = marked.block(root / "README.md", "set-up")
+    named = set(re.findall(r"[\w.+:-]+", setup))
     missing = []
     for packages in re.findall(r"need\+=\(([^)]*)\)", ci):
         missing += [p for p in packages.split() if p not in named]
     for step in re.findall(r"localedef [^\n]*", ci) + ["dpkg --add-architecture i386"]:
-        if step in ci and step not in commands:
+        if step in ci and step not in setup:
             missing.append(step)
     if missing:
         sys.exit("README's set-up does not name what CI installs: " + ", ".join(missing))
     # CI runs the tests as README says to, not in a way of its own.
-    test_commands = [line for line in commands.splitlines() if "ctest " in line]
-    if not test_commands or any(line not in ci.splitlines() for line in test_commands):
-        sys.exit(f"CI does not run README's test command: {test_commands}")
+    test_command = marked.block(root / "README.md", "test-command")
+    if test_command not in ci.splitlines():
+        sys.exit(f"CI does not run README's test command: {test_command}")
     print("README's set-up names all that CI installs, and CI runs its test command")
 
 
