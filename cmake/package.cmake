@@ -38,8 +38,16 @@ foreach(language IN ITEMS "" ja)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${link})")
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright DESTINATION ${docs})
-install(FILES completion/hmsconv.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME hmsconv)
+# The bash completion, its options read from the command line's source.
+set(completion ${CMAKE_BINARY_DIR}/completion/hmsconv.bash)
+add_custom_command(OUTPUT ${completion}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/src/front/command_line.cpp
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/completion/hmsconv.bash.in -DOUTPUT=${completion}
+          -P ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+  DEPENDS src/front/command_line.cpp completion/hmsconv.bash.in cmake/completion.cmake
+  VERBATIM)
+add_custom_target(completion ALL DEPENDS ${completion})
+install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME hmsconv)
 
 # cmake --build build --target uninstall takes away what cmake --install put
 # down; this is the last install rule, so that it lists every file.
