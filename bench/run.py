@@ -25,6 +25,7 @@ whose table HACKING.md must show as this makes it.
 import argparse
 import json
 import os
+import pathlib
 import random
 import re
 import shutil
@@ -36,6 +37,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+FIGURES = os.path.join(HERE, "figures.json")
 
 
 def texts_for_awk():
@@ -104,18 +106,16 @@ def peak_kib(argv, stdin_path):
         return peak
 
 
+def output(command, stdin_path, stdout=subprocess.PIPE):
+    """What command writes on the input at stdin_path, where stdout is a pipe."""
+    with open(stdin_path, "rb") as f:
+        return subprocess.run(command, stdin=f, stdout=stdout, shell=isinstance(command, str), check=True).stdout
+
+
 def timed(command, stdin_path):
-    with open(stdin_path, "rb") as f:
-        start = time.perf_counter()
-        subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, shell=isinstance(command, str), check=True)
-        return time.perf_counter() - start
-
-
-def output(command, stdin_path):
-    """What command writes to standard output, on the input at stdin_path."""
-    with open(stdin_path, "rb") as f:
-        return subprocess.run(command, stdin=f, stdout=subprocess.PIPE, shell=isinstance(command, str),
-                              check=True).stdout
+    start = time.perf_counter()
+    output(command, stdin_path, subprocess.DEVNULL)
+    return time.perf_counter() - start
 
 
 def medians(contenders, rounds):
@@ -173,9 +173,6 @@ def instructions(argv, stdin_path, breakdown=None):
     raise RuntimeError("callgrind gave no count:\n" + r.stderr)
 
 
-FIGURES = os.path.join(HERE, "figures.json")
-
-
 def figures_table(figures):
     """The figures of bench/figures.json as the table that HACKING.md shows."""
     return "".join(["| instructions (callgrind) | figure | the check fails above |\n", "|---|---|---|\n"] + [
@@ -230,10 +227,8 @@ def command_line_instructions(program, work, counts=(5000, 50000)):
             args.append(f"{h}:{m}:{s}")
             menu.append(f"2\n{h}\n{m}\n{s}\n")
     quit_path, menu_path = os.path.join(work, "quit-menu"), os.path.join(work, "menu-input")
-    with open(quit_path, "w") as f:
-        f.write("0\n")
-    with open(menu_path, "w") as f:
-        f.write("".join(menu[:counts[0]]) + "0\n")
+    pathlib.Path(quit_path).write_text("0\n")
+    pathlib.Path(menu_path).write_text("".join(menu[:counts[0]]) + "0\n")
     nothing = instructions([program, "0"], quit_path)
     lines = {n: (instructions([program, *args[:n]], quit_path) - nothing) / n for n in counts}
     menu_cost = (instructions([program], menu_path) - instructions([program], quit_path)) / counts[0]
@@ -278,13 +273,11 @@ FILTER_KINDS = {
 def filter_tables(n, work):
     """Each kind's table of n lines, as a path."""
     generate(os.path.join(work, "table"), "--table", str(n))
-    with open(os.path.join(work, "table")) as f:
-        text = f.read()
+    text = pathlib.Path(work, "table").read_text()
     paths = {}
     for kind, k in FILTER_KINDS.items():
         paths[kind] = os.path.join(work, f"table-{n}-{kind.split()[0]}")
-        with open(paths[kind], "w") as f:
-            f.write(k["table"](text))
+        pathlib.Path(paths[kind]).write_text(k["table"](text))
     return paths
 
 
@@ -362,16 +355,13 @@ def main():
                                     filter_instructions(linux_program, work)))
             return
         generate(path("in"), str(n))
-        with open(path("quit"), "wb") as f:
-            f.write(b"0\n")
+        pathlib.Path(path("quit")).write_text("0\n")
         expected = output([program], path("in"))
-        with open(path("out"), "wb") as f:
-            f.write(expected)
+        pathlib.Path(path("out")).write_bytes(expected)
         cc = shutil.which("cc") or shutil.which("gcc")
         subprocess.run([cc, "-O2", "-std=c11", "-fexec-charset=CP932", os.path.join(HERE, "stdio_ref.c"),
                         "-o", path("stdio_ref")], check=True)
-        with open(path("prog.awk"), "w") as f:
-            f.write(AWK % texts_for_awk())
+        pathlib.Path(path("prog.awk")).write_text(AWK % texts_for_awk())
 
         awk_env = "LC_ALL=C "
         contenders = {
