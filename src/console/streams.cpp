@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstring>
 
 #include "console/shown_text.hpp"
@@ -27,6 +28,18 @@ std::size_t failure_line(std::string_view name, std::string_view what, int error
     }
     std::memcpy(buf + used, ending.data(), ending.size());
     return used + ending.size();
+}
+
+void give_up(int error, const failure_rules& rules)
+{
+    const bool reader_gone = error == EPIPE && rules.reader_gone != 0;
+    if (!reader_gone) {
+        // The words before the reason: translating them readies strerror.
+        const char* const words = rules.translated("cannot write standard output");
+        char line[failure_line_size];
+        rules.write_error({line, failure_line(program_name(), words, error, line, sizeof line, rules.end)});
+    }
+    rules.exit(reader_gone ? rules.reader_gone : 2);
 }
 
 }  // namespace console

@@ -20,18 +20,22 @@ struct streams {
     writer& err;
 };
 
-// The platform's standard streams, made by the first call.
-streams standard_streams();
+// A text of the program's in its user's language, english itself where it
+// has no translation (messages::translated).
+using translator = const char* (*)(const char* english);
+
+// english as it is, for a program that speaks only English.
+inline const char* in_english(const char* english) { return english; }
+
+// The platform's standard streams, made by the first call. translated gives
+// the words of the line that tells why output failed, asked for only once
+// output has failed: a program that speaks its user's language gives them in
+// that language, and readies strerror to give the reason in it too.
+streams standard_streams(translator translated = in_english);
 
 // The name the program was started by, for its messages; "hmsconv" where it
 // was started by none.
 const char* program_name();
-
-// What the line that tells why output failed says between the program's
-// name and the reason, asked for only once output has failed. A program
-// that speaks its user's language gives them in that language here, and
-// readies strerror to give the reason in it too.
-inline const char* (*cannot_write_words)() = [] { return "cannot write standard output"; };
 
 // Writes into buf (of size bytes) the line "NAME: WHAT: REASON" in which the
 // program of that name tells why output failed with the error; returns its
@@ -41,6 +45,28 @@ inline const char* (*cannot_write_words)() = [] { return "cannot write standard 
 constexpr std::size_t longest_program_name = 255, failure_line_size = 4 * longest_program_name + 512;
 std::size_t failure_line(std::string_view name, std::string_view what, int error, char* buf, std::size_t size,
                          line_end end = line_end::lf);
+
+// What is done with a failure of standard output: the program's words, the
+// platform's ways.
+struct failure_rules {
+    // Gives the words of the failure line (see standard_streams).
+    translator translated;
+    // How the failure line ends, as written to standard error.
+    line_end end;
+    // Writes the line to standard error; a failure there has no one left to tell.
+    void (*write_error)(std::string_view line);
+    // Ends the run at once, with the status.
+    void (*exit)(int status);
+    // Where not 0, the status of a run whose reader has gone (EPIPE), which
+    // is told no line: it wants no more.
+    int reader_gone;
+};
+
+// Output that cannot be written is the one failure worth a message: the run
+// would otherwise look complete to whoever reads its status. Tells why in
+// the failure line and ends with status 2, but for a reader gone where the
+// rules say how that ends.
+void give_up(int error, const failure_rules& rules);
 
 // Closes standard output and gives back status; where output is lost even
 // then, the program ends as on any failed write.

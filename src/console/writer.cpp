@@ -1,7 +1,6 @@
 #include "console/writer.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace console {
@@ -59,17 +58,6 @@ void writer::put_long(std::string_view bytes)
         used_ += n;
         bytes.remove_prefix(n);
     }
-}
-
-char* writer::put_wide(char* p, std::int64_t value) { return std::to_chars(p, p + most_places, value).ptr; }
-
-char* writer::put_large(char* p, std::uint32_t v)
-{
-    // Three digits a step, each an entry of the tables: the millions in the
-    // places they need, then the thousands and the rest in three each.
-    p = put_unsigned(p, v / 1000000);
-    p = put_entry(p, padded_three_digit_texts[v / 1000 % 1000]);
-    return put_entry(p, padded_three_digit_texts[v % 1000]);
 }
 
 }  // namespace console

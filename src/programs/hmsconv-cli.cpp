@@ -7,9 +7,8 @@
 
 int wmain(int wide_argc, wchar_t** wide_argv)
 {
-    console::cannot_write_words = [] { return messages::translated("cannot write standard output"); };
     const auto [argc, argv] = wide_command_line::take(wide_argc, wide_argv);
-    const console::streams s = console::standard_streams();
+    const console::streams s = console::standard_streams(messages::translated);
     const int status =
         command_line::asks_nothing(argc, argv) ? command_line::run_menu(s) : command_line::run(argc, argv, s);
     return console::finish(s, status);

@@ -5,8 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    console::cannot_write_words = [] { return messages::translated("cannot write standard output"); };
-    const console::streams s = console::standard_streams();
+    const console::streams s = console::standard_streams(messages::translated);
     const int status =
         command_line::asks_nothing(argc, argv) ? command_line::run_menu(s) : command_line::run(argc, argv, s);
     return console::finish(s, status);

@@ -456,4 +456,45 @@ TEST(FailureLine, CutsToItsBuffer)
     EXPECT_EQ(std::string(buf, n), "hmsconv:\r\n");
 }
 
+// Giving up on output: the failure line in the platform's line end, its
+// words asked of the translator in English, and the status; no line where
+// the platform ends a run whose reader has gone in silence.
+struct give_up_run {
+    std::string asked, written;
+    std::vector<int> statuses;
+};
+give_up_run given_up;
+
+TEST(GiveUp, TellsWhyAndEnds)
+{
+    const std::string name = console::program_name();
+    const struct {
+        int error;
+        console::line_end end;
+        int reader_gone;
+        std::string line;
+        int status;
+    } cases[] = {
+        {ENOSPC, console::line_end::lf, 0, name + ": CANNOT WRITE: No space left on device\n", 2},
+        {ENOSPC, crlf, 141, name + ": CANNOT WRITE: No space left on device\r\n", 2},
+        {EPIPE, console::line_end::lf, 0, name + ": CANNOT WRITE: Broken pipe\n", 2},
+        {EPIPE, crlf, 141, "", 141},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        given_up = {};
+        const console::failure_rules rules{
+            [](const char* english) {
+                given_up.asked = english;
+                return "CANNOT WRITE";
+            },
+            c.end, [](std::string_view line) { given_up.written += line; },
+            [](int status) { given_up.statuses.push_back(status); }, c.reader_gone};
+        console::give_up(c.error, rules);
+        EXPECT_EQ(given_up.written, c.line);
+        EXPECT_EQ(given_up.asked, c.line.empty() ? "" : "cannot write standard output");
+        EXPECT_EQ(given_up.statuses, std::vector<int>{c.status});
+    }
+}
+
 }  // namespace

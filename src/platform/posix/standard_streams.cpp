@@ -44,14 +44,9 @@ private:
     int fd_;
 };
 
-// Output that cannot be written is the one failure worth a message: the run
-// would otherwise look complete to whoever reads its status.
-[[noreturn]] void give_up(int error)
+void write_error(std::string_view line)
 {
-    char line[failure_line_size];
-    const std::size_t size = failure_line(program_name(), cannot_write_words(), error, line, sizeof line);
-    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line, size);
-    _exit(2);
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
 void ignore_failure(int) {}
@@ -65,10 +60,14 @@ const char* program_name()
     return name && *name ? name : "hmsconv";
 }
 
-streams standard_streams()
+streams standard_streams(translator translated)
 {
     static fd_device input{STDIN_FILENO}, output{STDOUT_FILENO}, error{STDERR_FILENO};
-    static writer out{output, ::isatty(STDOUT_FILENO) == 1, give_up};
+    // A reader that has gone ends the run by SIGPIPE before any EPIPE is
+    // seen, unless whoever started us ignores it: then it is told like any
+    // failure.
+    static const failure_rules rules{translated, line_end::lf, write_error, _exit, 0};
+    static writer out{output, ::isatty(STDOUT_FILENO) == 1, [](int why) { give_up(why, rules); }};
     static writer err{error, true, ignore_failure};
     // A terminal has its own end-of-input key; there Ctrl+Z is just a byte.
     static reader in{input, &out, ::isatty(STDIN_FILENO) != 1};

@@ -170,21 +170,10 @@ private:
 };
 
 // 128 + SIGPIPE's 13: how a POSIX shell reports a filter that its reader
-// left early, and how hmsconv on Linux ends then.
+// left early (Select-Object -First 1), and how hmsconv on Linux ends then.
 constexpr int reader_gone = 141;
 
-[[noreturn]] void give_up(int error)
-{
-    // A reader that has gone (Select-Object -First 1) wants no more and needs
-    // no telling; any other failure is said once, as a line of our own.
-    if (error != EPIPE) {
-        char line[failure_line_size + 1];
-        const std::size_t size =
-            failure_line(program_name(), cannot_write_words(), error, line, sizeof line, line_end::crlf);
-        standard_streams().err.write({line, size});
-    }
-    ExitProcess(error == EPIPE ? reader_gone : 2);
-}
+void exit_now(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 void ignore_failure(int) {}
 
@@ -204,11 +193,14 @@ const char* program_name()
     return name.c_str();
 }
 
-streams standard_streams()
+streams standard_streams(translator translated)
 {
     static handle_device input{STD_INPUT_HANDLE}, output{STD_OUTPUT_HANDLE}, error{STD_ERROR_HANDLE};
-    static writer out{output, output.is_console(), give_up};
     static writer err{error, true, ignore_failure};
+    // The failure line is a line of our own: in CR LF, as characters on a console.
+    static const failure_rules rules{translated, line_end::crlf, [](std::string_view line) { err.write(line); },
+                                     exit_now, reader_gone};
+    static writer out{output, output.is_console(), [](int why) { give_up(why, rules); }};
     // As hmsconv's on Linux: in a file or a pipe, the menu's input ends at a
     // Ctrl+Z (the filter's does not); a console has its own end-of-input key.
     static reader in{input, &out, !input.is_console()};

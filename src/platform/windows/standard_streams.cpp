@@ -54,15 +54,8 @@ bool is_console(DWORD which)
     return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-// Output that cannot be written is the one failure worth a message: the run
-// would otherwise look complete to whoever reads its status.
-[[noreturn]] void give_up(int error)
-{
-    char line[failure_line_size];
-    const std::size_t size = failure_line(program_name(), cannot_write_words(), error, line, sizeof line);
-    _write(2, line, static_cast<unsigned>(size));
-    _exit(2);
-}
+// In text mode: the failure line's LF is written as CR LF.
+void write_error(std::string_view line) { _write(2, line.data(), static_cast<unsigned>(line.size())); }
 
 void ignore_failure(int) {}
 
@@ -70,10 +63,11 @@ void ignore_failure(int) {}
 
 const char* program_name() { return "hmsconv"; }
 
-streams standard_streams()
+streams standard_streams(translator translated)
 {
     static fd_device input{0, true}, output{1, true}, error{2, false};
-    static writer out{output, is_console(STD_OUTPUT_HANDLE), give_up};
+    static const failure_rules rules{translated, line_end::lf, write_error, _exit, 0};
+    static writer out{output, is_console(STD_OUTPUT_HANDLE), [](int why) { give_up(why, rules); }};
     static writer err{error, true, ignore_failure};
     // Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.
     static reader in{input, &out, true};
