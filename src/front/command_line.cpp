@@ -14,6 +14,7 @@
 #include "menu/menu.hpp"
 #include "front/conversion_text.hpp"
 #include "duration/decimal.hpp"
+#include "front/failure.hpp"
 #include "front/filter.hpp"
 #include "front/messages.hpp"
 
@@ -84,25 +85,25 @@ constexpr const char* licence = messages::english(
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
-// What one argument is: an option, a conversion (a duration), or
-// wrong and why. An option's kind is what getopt_long returns for it.
-enum class kind {
-    help = 256, version, plain, to, filter, field, delimiter, header, invalid,
-    conversion, unknown_option, ambiguous_option, needs_value, takes_no_value, wrong_value
-};
+// Each option by what getopt_long returns for it.
+enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid };
+
+// What the arguments ask for: the conversions they give (or the filter's),
+// or the first of --help and --version, which does nothing else.
+enum class request { conversions, help, version };
 
 // The options as getopt_long takes them: --NAME=VALUE or --NAME VALUE, any
 // unique prefix of NAME, and -d C for --delimiter C.
 constexpr ::option long_options[] = {
-    {"help", no_argument, nullptr, static_cast<int>(kind::help)},
-    {"version", no_argument, nullptr, static_cast<int>(kind::version)},
-    {"plain", no_argument, nullptr, static_cast<int>(kind::plain)},
-    {"to", required_argument, nullptr, static_cast<int>(kind::to)},
-    {"filter", no_argument, nullptr, static_cast<int>(kind::filter)},
-    {"field", required_argument, nullptr, static_cast<int>(kind::field)},
-    {"delimiter", required_argument, nullptr, static_cast<int>(kind::delimiter)},
-    {"header", optional_argument, nullptr, static_cast<int>(kind::header)},
-    {"invalid", required_argument, nullptr, static_cast<int>(kind::invalid)},
+    {"help", no_argument, nullptr, static_cast<int>(option::help)},
+    {"version", no_argument, nullptr, static_cast<int>(option::version)},
+    {"plain", no_argument, nullptr, static_cast<int>(option::plain)},
+    {"to", required_argument, nullptr, static_cast<int>(option::to)},
+    {"filter", no_argument, nullptr, static_cast<int>(option::filter)},
+    {"field", required_argument, nullptr, static_cast<int>(option::field)},
+    {"delimiter", required_argument, nullptr, static_cast<int>(option::delimiter)},
+    {"header", optional_argument, nullptr, static_cast<int>(option::header)},
+    {"invalid", required_argument, nullptr, static_cast<int>(option::invalid)},
     {nullptr, 0, nullptr, 0},
 };
 // '+': getopt_long stops at an argument that is no option and leaves argv as
@@ -110,7 +111,7 @@ constexpr ::option long_options[] = {
 // apart from an unknown option.
 constexpr const char* short_options = "+:d:";
 
-const char* long_name(kind k)
+const char* long_name(option k)
 {
     for (const ::option& o : long_options)
         if (o.name && o.val == static_cast<int>(k))
@@ -140,31 +141,37 @@ bool named(std::string_view name, std::initializer_list<std::pair<const char*, T
     return false;
 }
 
-// Puts the value of an option in o; false where the value is wrong. value is
-// null for --header alone and for the options that take none.
-bool take_value(kind k, const char* value, filter::options& o)
+// Puts the value of an option in o; says what is wrong with the value, if
+// anything. value is null for --header alone and for the options that take
+// none.
+failure::kind take_value(option k, const char* value, filter::options& o)
 {
     using conversion_text::form;
+    using failure::kind;
     using filter::on_invalid;
+    const auto unless = [](bool right, kind why) { return right ? kind::none : why; };
     const std::string_view v = value ? value : "";
     switch (k) {
-    case kind::to:
-        return named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"iso", form::iso}},
-                     o.to);
-    case kind::field:
-        return count(v, o.field) && o.field > 0;
-    case kind::delimiter:
+    case option::to:
+        return unless(named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms},
+                                {"iso", form::iso}},
+                            o.to),
+                      kind::wrong_form);
+    case option::field:
+        return unless(count(v, o.field) && o.field > 0, kind::wrong_field);
+    case option::delimiter:
         o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
-        return v.size() == 1;
-    case kind::header:
+        return unless(v.size() == 1, kind::wrong_delimiter);
+    case option::header:
         o.header = 1;
-        return !value || count(v, o.header);
-    case kind::invalid:
-        return named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail}, {"warn", on_invalid::warn},
-                         {"ignore", on_invalid::ignore}},
-                     o.invalid);
+        return unless(!value || count(v, o.header), kind::wrong_header);
+    case option::invalid:
+        return unless(named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
+                                {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}},
+                            o.invalid),
+                      kind::wrong_mode);
     default:
-        return true;
+        return kind::none;
     }
 }
 
@@ -220,9 +227,9 @@ named_options named_by(std::string_view arg)
 // was written, as far as that decides what the message shows: a value
 // however long is shown as it is.
 using option_text = char[messages::most_looked_at];
-std::string_view with_value(kind option, const char* value, option_text& text)
+std::string_view with_value(option k, const char* value, option_text& text)
 {
-    const std::string_view name = long_name(option);
+    const std::string_view name = long_name(k);
     char* p = std::copy(name.begin(), name.end(), std::copy_n("--", 2, text));
     *p++ = '=';
     while (*value && p != std::end(text))
@@ -234,8 +241,9 @@ std::string_view with_value(kind option, const char* value, option_text& text)
 // names of more than one, that needs a value and has none, or that takes
 // none and was given one. Told from arg alone, as each C library tells them
 // apart in its own way.
-kind refused(std::string_view arg)
+failure::kind refused(std::string_view arg)
 {
+    using failure::kind;
     if (arg == "-d")
         return kind::needs_value;
     if (!arg.starts_with("--") || arg.size() == 2 || arg[2] == '=')
@@ -246,30 +254,16 @@ kind refused(std::string_view arg)
     return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
-bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter || k == kind::header || k == kind::invalid; }
+bool is_filter_option(option k)
+{
+    return k == option::field || k == option::delimiter || k == option::header || k == option::invalid;
+}
 
 // Says what is wrong with the argument and gives the status of a usage
-// error. of is the option whose value is wrong.
-int complain(console::writer& err, std::string_view arg, kind why, kind of = kind::conversion)
+// error.
+int complain(console::writer& err, std::string_view arg, failure::kind why)
 {
-    using messages::wrong;
-    const auto said = [&] {
-        switch (why) {
-        case kind::unknown_option: return wrong::unknown_option;
-        case kind::ambiguous_option: return wrong::ambiguous_option;
-        case kind::needs_value: return wrong::needs_value;
-        case kind::takes_no_value: return wrong::takes_no_value;
-        case kind::conversion: return wrong::conversion_with_filter;
-        case kind::wrong_value:
-            return of == kind::field       ? wrong::wrong_field
-                   : of == kind::delimiter ? wrong::wrong_delimiter
-                   : of == kind::header    ? wrong::wrong_header
-                   : of == kind::to        ? wrong::wrong_form
-                                           : wrong::wrong_mode;
-        default: return is_filter_option(why) ? wrong::filter_option : wrong::not_a_conversion;
-        }
-    }();
-    messages::usage_error(err, said, arg, why == kind::ambiguous_option ? named_by(arg).quoted : "");
+    messages::usage_error(err, why, arg, why == failure::kind::ambiguous_option ? named_by(arg).quoted : "");
     return 2;
 }
 
@@ -346,7 +340,7 @@ int run(int argc, char** argv, const console::streams& s)
         return 2;
     }
     std::size_t converted = 0;
-    kind asked = kind::conversion, first_filter_option = kind::conversion;
+    request asked = request::conversions;
     int filter_option_at = 0;
     bool plain = false, formed = false, filtering = false, ended = false;
     filter::options o;
@@ -356,10 +350,8 @@ int run(int argc, char** argv, const console::streams& s)
         if (is_operand(argv[i], ended)) {
             given_conversion& c = conversions[converted++];
             conversion_text::parse_argument(argv[i], c.c);
-            if (!conversion_text::is_conversion(c.c.what)) {
-                messages::usage_error(s.err, conversion_text::wrong_of(c.c.what), argv[i]);
-                return 2;
-            }
+            if (!conversion_text::is_conversion(c.c))
+                return complain(s.err, argv[i], c.c.wrong);
             c.given = argv[i];
             ++i;
             continue;
@@ -375,39 +367,38 @@ int run(int argc, char** argv, const console::streams& s)
             ended = true;
             continue;
         }
-        const kind option = got == 'd' ? kind::delimiter : static_cast<kind>(got);
+        const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
         if (got == '?' || got == ':') {
             const std::string_view typed = argv[at];
-            const kind why = refused(typed);
-            return complain(s.err, why == kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
+            const failure::kind why = refused(typed);
+            return complain(s.err,
+                            why == failure::kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
         }
-        if (!take_value(option, ::optarg, o))
+        if (const failure::kind why = take_value(k, ::optarg, o); why != failure::kind::none)
             // Named as --NAME=VALUE, however it was written.
-            return complain(s.err, with_value(option, ::optarg, text), kind::wrong_value, option);
-        if ((option == kind::help || option == kind::version) && asked == kind::conversion)
-            asked = option;
-        plain = plain || option == kind::plain;
-        formed = formed || option == kind::to;
-        filtering = filtering || option == kind::filter;
-        if (is_filter_option(option) && !filter_option_at) {
+            return complain(s.err, with_value(k, ::optarg, text), why);
+        if (asked == request::conversions)
+            asked = k == option::help ? request::help : k == option::version ? request::version : asked;
+        plain = plain || k == option::plain;
+        formed = formed || k == option::to;
+        filtering = filtering || k == option::filter;
+        if (is_filter_option(k) && !filter_option_at)
             filter_option_at = at;
-            first_filter_option = option;
-        }
     }
 
-    if (asked == kind::help)
+    if (asked == request::help)
         messages::write_lines(s.out, messages::translated(usage));
-    if (asked == kind::version) {
+    if (asked == request::version) {
         messages::write_lines(s.out, version_and_copyright);
         messages::write_lines(s.out, messages::translated(licence));
     }
-    if (asked != kind::conversion)
+    if (asked != request::conversions)
         return 0;
     const char* const conversion = converted > 0 ? conversions[0].given : nullptr;
     if (filter_option_at && !filtering)
-        return complain(s.err, argv[filter_option_at], first_filter_option);
+        return complain(s.err, argv[filter_option_at], failure::kind::filter_option);
     if (filtering && conversion)
-        return complain(s.err, conversion, kind::conversion);
+        return complain(s.err, conversion, failure::kind::conversion_with_filter);
     // --plain or --to with nothing to convert converts standard input, as
     // --filter: results were asked for, and only standard input can give them.
     if (filtering || ((plain || formed) && !conversion))

@@ -8,6 +8,7 @@
 
 #include "console/streams.hpp"
 #include "front/conversion_text.hpp"
+#include "front/failure.hpp"
 #include "front/messages.hpp"
 #include "duration/words.hpp"
 
@@ -15,7 +16,6 @@ namespace filter {
 namespace {
 
 using console::end_of_input;
-using conversion_text::kind;
 
 // A field longer than this is taken for no conversion: a conversion is at
 // most 56 bytes but for leading zeros. It is what memory a field is given, so
@@ -317,15 +317,15 @@ private:
     {
         const bool too_long = how == reading::too_long;
         if (too_long)
-            conversion_ = {kind::not_a_conversion};
+            conversion_ = {.wrong = failure::kind::not_a_conversion};
         else if (how == reading::careful)
             conversion_ = conversion_text::parse(field);
         else
             conversion_text::parse_buffered(field, conversion_);
-        if (conversion_text::is_conversion(conversion_.what))
+        if (conversion_text::is_conversion(conversion_))
             return true;
         if (o_.invalid != on_invalid::ignore)
-            messages::wrong_line(err_, conversion_text::wrong_of(conversion_.what), line, o_.field,
+            messages::wrong_line(err_, conversion_.wrong, line, o_.field,
                                  field.substr(0, messages::most_looked_at), too_long);
         result = o_.invalid == on_invalid::abort  ? outcome::stopped
                  : o_.invalid == on_invalid::fail ? outcome::failed
@@ -398,7 +398,7 @@ private:
     console::reader& in_;
     console::writer& out_;
     console::writer& err_;
-    conversion_text::conversion conversion_ = {kind::not_a_conversion};
+    conversion_text::conversion conversion_;
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
 };
 
