@@ -157,8 +157,13 @@ failure::kind take_value(option k, const char* value, filter::options& o)
                                 {"iso", form::iso}},
                             o.to),
                       kind::wrong_form);
-    case option::field:
-        return unless(count(v, o.field) && o.field > 0, kind::wrong_field);
+    case option::field: {
+        std::uint64_t field = 0;
+        if (!count(v, field) || field == 0)
+            return kind::wrong_field;
+        o.fields = filter::field_set::only(field);
+        return kind::none;
+    }
     case option::delimiter:
         o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
         return unless(v.size() == 1, kind::wrong_delimiter);
