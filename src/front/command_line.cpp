@@ -264,14 +264,6 @@ bool is_filter_option(option k)
     return k == option::field || k == option::delimiter || k == option::header || k == option::invalid;
 }
 
-// Says what is wrong with the argument and gives the status of a usage
-// error.
-int complain(console::writer& err, std::string_view arg, failure::kind why)
-{
-    messages::usage_error(err, why, arg, why == failure::kind::ambiguous_option ? named_by(arg).quoted : "");
-    return 2;
-}
-
 // An argument that is no option: any after "--", "-" alone, and any that
 // does not begin with '-'.
 bool is_operand(const char* arg, bool options_ended) { return options_ended || arg[0] != '-' || arg[1] == '\0'; }
@@ -305,6 +297,158 @@ struct freed {
     void operator()(void* p) const { std::free(p); }
 };
 
+// A conversion argument, kept until every argument is known right, with the
+// text given for a sentence.
+struct given_conversion {
+    conversion_text::conversion c;
+    const char* given;
+};
+
+// What the arguments ask, as their walk finds it.
+struct arguments {
+    std::unique_ptr<given_conversion[], freed> conversions;  // room for one an argument
+    std::size_t converted = 0;
+    request asked = request::conversions;
+    bool plain = false, formed = false, filtering = false;
+    const char* first_filter_option = nullptr;  // its argument as typed
+    filter::options o;
+    option_text wrong_value;  // a wrong value's option, as its message names it
+};
+
+// An argument that is wrong, why, and the text its message quotes.
+struct wrong_argument {
+    failure::kind why = failure::kind::none;
+    std::string_view text;
+
+    bool is_wrong() const { return why != failure::kind::none; }
+};
+
+// Says what is wrong with the argument and gives the status of a usage
+// error.
+int complain(console::writer& err, const wrong_argument& w)
+{
+    const bool ambiguous = w.why == failure::kind::ambiguous_option;
+    messages::usage_error(err, w.why, w.text, ambiguous ? named_by(w.text).quoted : "");
+    return 2;
+}
+
+// Parses the conversion arg at once and keeps it.
+wrong_argument take_conversion(const char* arg, arguments& a)
+{
+    given_conversion& c = a.conversions[a.converted++];
+    conversion_text::parse_argument(arg, c.c);
+    c.given = arg;
+    if (!conversion_text::is_conversion(c.c))
+        return {c.c.wrong, arg};
+    return {};
+}
+
+// Hands getopt_long the option at argv[i] alone, with its value where that
+// is the next argument, and moves i past them; returns what getopt_long
+// does (-1 for "--").
+int next_option(int argc, char** argv, int& i)
+{
+    // optind 0 makes getopt_long forget where it was in a cluster of short
+    // options of an argv it was given before.
+    ::optind = 0;
+    const int got = ::getopt_long(argc - i + 1, argv + i - 1, short_options, long_options, nullptr);
+    i += ::optind - 1;
+    return got;
+}
+
+// What option k, typed as typed, asks, noted in a: the first of --help and
+// --version wins; the first option of the filter is named where there is no
+// --filter.
+void note(option k, const char* typed, arguments& a)
+{
+    if (a.asked == request::conversions)
+        a.asked = k == option::help ? request::help : k == option::version ? request::version : a.asked;
+    a.plain = a.plain || k == option::plain;
+    a.formed = a.formed || k == option::to;
+    a.filtering = a.filtering || k == option::filter;
+    if (is_filter_option(k) && !a.first_filter_option)
+        a.first_filter_option = typed;
+}
+
+// Takes what getopt_long got for the option typed: its value, and what it
+// asks.
+wrong_argument take_option(int got, const char* typed, arguments& a)
+{
+    if (got == '?' || got == ':') {
+        const std::string_view arg = typed;
+        const failure::kind why = refused(arg);
+        return {why, why == failure::kind::takes_no_value ? arg.substr(0, arg.find('=')) : arg};
+    }
+    const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
+    if (const failure::kind why = take_value(k, ::optarg, a.o); why != failure::kind::none)
+        // Named as --NAME=VALUE, however it was written.
+        return {why, with_value(k, ::optarg, a.wrong_value)};
+    note(k, typed, a);
+    return {};
+}
+
+// Walks the arguments in order, each taken as it comes, into a; returns the
+// first wrong one. Options may come anywhere, as in GNU programs, but argv
+// is not permuted, which would move each option over the conversions before
+// it, work that grows as their count squared: getopt_long is handed each
+// option alone, and each conversion is parsed at once, however many there
+// are. Of the filter's options, the last of each kind counts.
+wrong_argument parse(int argc, char** argv, arguments& a)
+{
+    ::opterr = 0;  // its messages are getopt_long's, not the program's
+    bool ended = false;
+    for (int i = 1; i < argc;) {
+        if (is_operand(argv[i], ended)) {
+            if (const wrong_argument w = take_conversion(argv[i++], a); w.is_wrong())
+                return w;
+            continue;
+        }
+        const char* const typed = argv[i];
+        const int got = next_option(argc, argv, i);
+        if (got == -1)
+            ended = true;
+        else if (const wrong_argument w = take_option(got, typed, a); w.is_wrong())
+            return w;
+    }
+    return {};
+}
+
+// What is wrong with the arguments together, each right alone: an option of
+// the filter without it, a conversion with it.
+wrong_argument mismatched(const arguments& a)
+{
+    if (a.first_filter_option && !a.filtering)
+        return {failure::kind::filter_option, a.first_filter_option};
+    if (a.filtering && a.converted > 0)
+        return {failure::kind::conversion_with_filter, a.conversions[0].given};
+    return {};
+}
+
+// Does what the arguments ask, each known right: the first of --help and
+// --version, and nothing else; or the conversions, from the arguments or
+// from standard input.
+int act(const arguments& a, const console::streams& s)
+{
+    if (a.asked == request::help) {
+        messages::write_lines(s.out, messages::translated(usage));
+        return 0;
+    }
+    if (a.asked == request::version) {
+        messages::write_lines(s.out, version_and_copyright);
+        messages::write_lines(s.out, messages::translated(licence));
+        return 0;
+    }
+    if (const wrong_argument w = mismatched(a); w.is_wrong())
+        return complain(s.err, w);
+    // --plain or --to with nothing to convert converts standard input, as
+    // --filter: results were asked for, and only standard input can give them.
+    if (a.filtering || ((a.plain || a.formed) && a.converted == 0))
+        return filter::run(a.o, s);
+    for (std::size_t i = 0; i < a.converted; ++i)
+        write_result(s.out, a.conversions[i].c, a.conversions[i].given, a.plain, a.o.to);
+    return 0;
+}
+
 }  // namespace
 
 bool asks_nothing(int argc, char** argv)
@@ -324,93 +468,20 @@ int run_menu(const console::streams& s)
 int run(int argc, char** argv, const console::streams& s)
 {
     // Every argument is checked before any is acted on: with one wrong
-    // argument, nothing is converted, and the first wrong one is named. The
-    // first of --help and --version wins; of the filter's options, the last
-    // of each kind. Options may come anywhere, as in GNU programs, but argv
-    // is not permuted, which would move each option over the conversions
-    // before it, work that grows as their count squared: one walk in order
-    // hands getopt_long each option alone and parses each conversion at
-    // once, however many there are, kept until every argument is known
-    // right, with the text given for a sentence: 32 bytes each, where each
-    // argument takes 9 at least already (its pointer and its NUL); calloc
-    // gives none where their count times their size overflows.
-    struct given_conversion {
-        conversion_text::conversion c;
-        const char* given;
-    };
-    const std::unique_ptr<given_conversion[], freed> conversions(
+    // argument, nothing is converted, and the first wrong one is named. So
+    // each conversion is kept until then: 32 bytes each, where each argument
+    // takes 9 at least already (its pointer and its NUL); calloc gives none
+    // where their count times their size overflows.
+    arguments a;
+    a.conversions.reset(
         static_cast<given_conversion*>(std::calloc(static_cast<std::size_t>(argc), sizeof(given_conversion))));
-    if (!conversions) {
+    if (!a.conversions) {
         messages::memory_exhausted(s.err);
         return 2;
     }
-    std::size_t converted = 0;
-    request asked = request::conversions;
-    int filter_option_at = 0;
-    bool plain = false, formed = false, filtering = false, ended = false;
-    filter::options o;
-    option_text text;
-    ::opterr = 0;  // its messages are getopt_long's, not the program's
-    for (int i = 1; i < argc;) {
-        if (is_operand(argv[i], ended)) {
-            given_conversion& c = conversions[converted++];
-            conversion_text::parse_argument(argv[i], c.c);
-            if (!conversion_text::is_conversion(c.c))
-                return complain(s.err, argv[i], c.c.wrong);
-            c.given = argv[i];
-            ++i;
-            continue;
-        }
-        // Each option from the start of its own argument: optind 0 makes
-        // getopt_long forget where it was in a cluster of short options of
-        // an argv it was given before.
-        ::optind = 0;
-        const int got = ::getopt_long(argc - i + 1, argv + i - 1, short_options, long_options, nullptr);
-        const int at = i;
-        i += ::optind - 1;
-        if (got == -1) {  // "--"
-            ended = true;
-            continue;
-        }
-        const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
-        if (got == '?' || got == ':') {
-            const std::string_view typed = argv[at];
-            const failure::kind why = refused(typed);
-            return complain(s.err,
-                            why == failure::kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
-        }
-        if (const failure::kind why = take_value(k, ::optarg, o); why != failure::kind::none)
-            // Named as --NAME=VALUE, however it was written.
-            return complain(s.err, with_value(k, ::optarg, text), why);
-        if (asked == request::conversions)
-            asked = k == option::help ? request::help : k == option::version ? request::version : asked;
-        plain = plain || k == option::plain;
-        formed = formed || k == option::to;
-        filtering = filtering || k == option::filter;
-        if (is_filter_option(k) && !filter_option_at)
-            filter_option_at = at;
-    }
-
-    if (asked == request::help)
-        messages::write_lines(s.out, messages::translated(usage));
-    if (asked == request::version) {
-        messages::write_lines(s.out, version_and_copyright);
-        messages::write_lines(s.out, messages::translated(licence));
-    }
-    if (asked != request::conversions)
-        return 0;
-    const char* const conversion = converted > 0 ? conversions[0].given : nullptr;
-    if (filter_option_at && !filtering)
-        return complain(s.err, argv[filter_option_at], failure::kind::filter_option);
-    if (filtering && conversion)
-        return complain(s.err, conversion, failure::kind::conversion_with_filter);
-    // --plain or --to with nothing to convert converts standard input, as
-    // --filter: results were asked for, and only standard input can give them.
-    if (filtering || ((plain || formed) && !conversion))
-        return filter::run(o, s);
-    for (std::size_t i = 0; i < converted; ++i)
-        write_result(s.out, conversions[i].c, conversions[i].given, plain, o.to);
-    return 0;
+    if (const wrong_argument w = parse(argc, argv, a); w.is_wrong())
+        return complain(s.err, w);
+    return act(a, s);
 }
 
 }  // namespace command_line

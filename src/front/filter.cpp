@@ -165,6 +165,8 @@ private:
     bool found_ = false;
 };
 
+// What a line does to the run: nothing; a wrong line that makes it fail at
+// its end; one that stops it before that line.
 enum class outcome { done, failed, stopped };
 
 class line_filter {
@@ -173,43 +175,60 @@ public:
 
     int run()
     {
-        bool failed = false;
         std::uint64_t line = 1;
         for (; line <= o_.header && in_.peek() != end_of_input; ++line)
             copy_rest_of_line();
+        const outcome r = filter_lines(line);
+        if (r == outcome::stopped)
+            return 2;
+        if (const int error = in_.error()) {
+            messages::cannot_read(err_, error);
+            return 2;
+        }
+        return r == outcome::failed ? 2 : 0;
+    }
+
+private:
+    // Every line from number line to the end of the input: each that lies
+    // whole in the buffer in place, then one that does not as it comes.
+    outcome filter_lines(std::uint64_t line)
+    {
+        bool failed = false;
         for (; in_.peek() != end_of_input; ++line) {
-            // Each line that lies whole in the buffer, in place; then one
-            // that does not, as it comes.
             outcome r;
             while (filter_buffered_line(line, r)) {
                 if (r == outcome::stopped)
-                    return 2;
+                    return r;
                 failed = failed || r == outcome::failed;
                 out_.shown();
                 ++line;
             }
             if (in_.peek() == end_of_input)
                 break;
-            // Where a wrong line stops the run, no part of it is written.
-            if (o_.invalid == on_invalid::abort)
-                out_.hold();
-            r = filter_streamed_line(line);
-            if (r == outcome::stopped) {
-                out_.drop_held();
-                return 2;
-            }
-            out_.release();
-            out_.shown();
+            r = filter_held_line(line);
+            if (r == outcome::stopped)
+                return r;
             failed = failed || r == outcome::failed;
         }
-        if (const int error = in_.error()) {
-            messages::cannot_read(err_, error);
-            return 2;
-        }
-        return failed ? 2 : 0;
+        return failed ? outcome::failed : outcome::done;
     }
 
-private:
+    // A line as it comes, in pieces: where a wrong line stops the run, it is
+    // held until it is known right, so that no part of a wrong one is written.
+    outcome filter_held_line(std::uint64_t line)
+    {
+        if (o_.invalid == on_invalid::abort)
+            out_.hold();
+        const outcome r = filter_streamed_line(line);
+        if (r == outcome::stopped) {
+            out_.drop_held();
+            return r;
+        }
+        out_.release();
+        out_.shown();
+        return r;
+    }
+
     // Copies the line's bytes as they come, a buffer's run at a time, up to
     // where stop(p, end, at_line_end) says in each run (never past its LF);
     // false where the input ended first.
@@ -350,6 +369,20 @@ private:
     outcome filter_streamed_line(std::uint64_t line)
     {
         field_walk walk(o_);
+        outcome result = outcome::done;
+        if (copy_to_field(walk)) {
+            result = put_streamed_field(line, walk, keep_field(walk));
+            if (result == outcome::stopped)
+                return result;
+        }
+        copy_rest_of_line();
+        return result;
+    }
+
+    // Copies the line up to the field that walk looks for; whether it is
+    // there.
+    bool copy_to_field(field_walk& walk)
+    {
         const bool lf_met = copy_until([&walk](const char* p, const char* end, bool at_line_end) {
             p = walk.to_field(p, end, at_line_end);
             // Where the line ends before the field, the walk stops at its LF.
@@ -360,13 +393,14 @@ private:
             const char* const at = in_.buffered().data();
             walk.to_field(at, at, true);
         }
-        if (!walk.found()) {
-            copy_rest_of_line();
-            return outcome::done;
-        }
-        // The field, kept whole up to longest_field bytes and the one more
-        // that may be the CR of a CR LF, or that makes it too long; ended
-        // where its end was met.
+        return walk.found();
+    }
+
+    // Takes the field that begins here into field_, whole up to
+    // longest_field bytes and the one more that may be the CR of a CR LF, or
+    // that makes it too long; ended where its end was met.
+    field_walk::field keep_field(const field_walk& walk)
+    {
         constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
         bool ended = false, at_line_end = false;
@@ -385,15 +419,22 @@ private:
         // Full: the last byte kept is a CR LF's where the LF comes next.
         if (!ended && in_.peek() == '\n')
             at_line_end = true;
-        const field_walk::field f = walk.taken({field_, n}, at_line_end);
-        outcome result = outcome::done;
+        return walk.taken({field_, n}, at_line_end);
+    }
+
+    // Writes the field f that keep_field took, of line number line:
+    // converted, or as it came (and the rest of one too long) where the mode
+    // goes on past a wrong one; then the CR of its CR LF.
+    outcome put_streamed_field(std::uint64_t line, const field_walk& walk, const field_walk::field& f)
+    {
         const std::string_view conversion = f.bytes.substr(0, f.conversion);
         const reading how = f.too_long ? reading::too_long : reading::quick_first;
+        outcome result = outcome::done;
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
         } else if (read(conversion, how)) {
             conversion_text::put_plain(out_, conversion_, o_.to);
-            out_.put({f.bytes.begin() + f.conversion, f.bytes.end()});
+            out_.put(f.bytes.substr(f.conversion));
         } else {
             result = refuse(line, walk.number(), conversion, how);
             if (result == outcome::stopped)
@@ -404,7 +445,6 @@ private:
         }
         if (f.cr)
             out_.put('\r');
-        copy_rest_of_line();
         return result;
     }
 

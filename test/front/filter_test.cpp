@@ -96,6 +96,8 @@ std::vector<filter_case> filter_cases(const std::string& name)
          not_one("1, field 2", "'\\x0b5'"), 2},
         {"an LF ends the line before the field", past_buffer + "\n 5\n", {.fields = field(2)},
          past_buffer + "\n 5\n", "", 0},
+        {"blanks and CR LF where the field would be", past_buffer + " b \r\n", {.fields = field(3)},
+         past_buffer + " b \r\n", "", 0},
         {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {.fields = field(2), .invalid = on_invalid::fail},
          past_buffer + std::string(" 5\0x\n", 5), not_one("1, field 2", "'5\\x00x'"), 2},
         // Or by each delimiter.
