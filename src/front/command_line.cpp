@@ -14,6 +14,7 @@
 #include "menu/menu.hpp"
 #include "front/conversion_text.hpp"
 #include "duration/decimal.hpp"
+#include "front/failure.hpp"
 #include "front/filter.hpp"
 #include "front/messages.hpp"
 
@@ -84,25 +85,25 @@ constexpr const char* licence = messages::english(
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
-// What one argument is: an option, a conversion (a duration), or
-// wrong and why. An option's kind is what getopt_long returns for it.
-enum class kind {
-    help = 256, version, plain, to, filter, field, delimiter, header, invalid,
-    conversion, unknown_option, ambiguous_option, needs_value, takes_no_value, wrong_value
-};
+// Each option by what getopt_long returns for it.
+enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid };
+
+// What the arguments ask for: the conversions they give (or the filter's),
+// or the first of --help and --version, which does nothing else.
+enum class request { conversions, help, version };
 
 // The options as getopt_long takes them: --NAME=VALUE or --NAME VALUE, any
 // unique prefix of NAME, and -d C for --delimiter C.
 constexpr ::option long_options[] = {
-    {"help", no_argument, nullptr, static_cast<int>(kind::help)},
-    {"version", no_argument, nullptr, static_cast<int>(kind::version)},
-    {"plain", no_argument, nullptr, static_cast<int>(kind::plain)},
-    {"to", required_argument, nullptr, static_cast<int>(kind::to)},
-    {"filter", no_argument, nullptr, static_cast<int>(kind::filter)},
-    {"field", required_argument, nullptr, static_cast<int>(kind::field)},
-    {"delimiter", required_argument, nullptr, static_cast<int>(kind::delimiter)},
-    {"header", optional_argument, nullptr, static_cast<int>(kind::header)},
-    {"invalid", required_argument, nullptr, static_cast<int>(kind::invalid)},
+    {"help", no_argument, nullptr, static_cast<int>(option::help)},
+    {"version", no_argument, nullptr, static_cast<int>(option::version)},
+    {"plain", no_argument, nullptr, static_cast<int>(option::plain)},
+    {"to", required_argument, nullptr, static_cast<int>(option::to)},
+    {"filter", no_argument, nullptr, static_cast<int>(option::filter)},
+    {"field", required_argument, nullptr, static_cast<int>(option::field)},
+    {"delimiter", required_argument, nullptr, static_cast<int>(option::delimiter)},
+    {"header", optional_argument, nullptr, static_cast<int>(option::header)},
+    {"invalid", required_argument, nullptr, static_cast<int>(option::invalid)},
     {nullptr, 0, nullptr, 0},
 };
 // '+': getopt_long stops at an argument that is no option and leaves argv as
@@ -110,7 +111,7 @@ constexpr ::option long_options[] = {
 // apart from an unknown option.
 constexpr const char* short_options = "+:d:";
 
-const char* long_name(kind k)
+const char* long_name(option k)
 {
     for (const ::option& o : long_options)
         if (o.name && o.val == static_cast<int>(k))
@@ -140,31 +141,42 @@ bool named(std::string_view name, std::initializer_list<std::pair<const char*, T
     return false;
 }
 
-// Puts the value of an option in o; false where the value is wrong. value is
-// null for --header alone and for the options that take none.
-bool take_value(kind k, const char* value, filter::options& o)
+// Puts the value of an option in o; says what is wrong with the value, if
+// anything. value is null for --header alone and for the options that take
+// none.
+failure::kind take_value(option k, const char* value, filter::options& o)
 {
     using conversion_text::form;
+    using failure::kind;
     using filter::on_invalid;
+    const auto unless = [](bool right, kind why) { return right ? kind::none : why; };
     const std::string_view v = value ? value : "";
     switch (k) {
-    case kind::to:
-        return named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"iso", form::iso}},
-                     o.to);
-    case kind::field:
-        return count(v, o.field) && o.field > 0;
-    case kind::delimiter:
+    case option::to:
+        return unless(named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms},
+                                {"iso", form::iso}},
+                            o.to),
+                      kind::wrong_form);
+    case option::field: {
+        std::uint64_t field = 0;
+        if (!count(v, field) || field == 0)
+            return kind::wrong_field;
+        o.fields = filter::field_set::only(field);
+        return kind::none;
+    }
+    case option::delimiter:
         o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
-        return v.size() == 1;
-    case kind::header:
+        return unless(v.size() == 1, kind::wrong_delimiter);
+    case option::header:
         o.header = 1;
-        return !value || count(v, o.header);
-    case kind::invalid:
-        return named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail}, {"warn", on_invalid::warn},
-                         {"ignore", on_invalid::ignore}},
-                     o.invalid);
+        return unless(!value || count(v, o.header), kind::wrong_header);
+    case option::invalid:
+        return unless(named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
+                                {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}},
+                            o.invalid),
+                      kind::wrong_mode);
     default:
-        return true;
+        return kind::none;
     }
 }
 
@@ -220,9 +232,9 @@ named_options named_by(std::string_view arg)
 // was written, as far as that decides what the message shows: a value
 // however long is shown as it is.
 using option_text = char[messages::most_looked_at];
-std::string_view with_value(kind option, const char* value, option_text& text)
+std::string_view with_value(option k, const char* value, option_text& text)
 {
-    const std::string_view name = long_name(option);
+    const std::string_view name = long_name(k);
     char* p = std::copy(name.begin(), name.end(), std::copy_n("--", 2, text));
     *p++ = '=';
     while (*value && p != std::end(text))
@@ -234,8 +246,9 @@ std::string_view with_value(kind option, const char* value, option_text& text)
 // names of more than one, that needs a value and has none, or that takes
 // none and was given one. Told from arg alone, as each C library tells them
 // apart in its own way.
-kind refused(std::string_view arg)
+failure::kind refused(std::string_view arg)
 {
+    using failure::kind;
     if (arg == "-d")
         return kind::needs_value;
     if (!arg.starts_with("--") || arg.size() == 2 || arg[2] == '=')
@@ -246,31 +259,9 @@ kind refused(std::string_view arg)
     return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
-bool is_filter_option(kind k) { return k == kind::field || k == kind::delimiter || k == kind::header || k == kind::invalid; }
-
-// Says what is wrong with the argument and gives the status of a usage
-// error. of is the option whose value is wrong.
-int complain(console::writer& err, std::string_view arg, kind why, kind of = kind::conversion)
+bool is_filter_option(option k)
 {
-    using messages::wrong;
-    const auto said = [&] {
-        switch (why) {
-        case kind::unknown_option: return wrong::unknown_option;
-        case kind::ambiguous_option: return wrong::ambiguous_option;
-        case kind::needs_value: return wrong::needs_value;
-        case kind::takes_no_value: return wrong::takes_no_value;
-        case kind::conversion: return wrong::conversion_with_filter;
-        case kind::wrong_value:
-            return of == kind::field       ? wrong::wrong_field
-                   : of == kind::delimiter ? wrong::wrong_delimiter
-                   : of == kind::header    ? wrong::wrong_header
-                   : of == kind::to        ? wrong::wrong_form
-                                           : wrong::wrong_mode;
-        default: return is_filter_option(why) ? wrong::filter_option : wrong::not_a_conversion;
-        }
-    }();
-    messages::usage_error(err, said, arg, why == kind::ambiguous_option ? named_by(arg).quoted : "");
-    return 2;
+    return k == option::field || k == option::delimiter || k == option::header || k == option::invalid;
 }
 
 // An argument that is no option: any after "--", "-" alone, and any that
@@ -306,6 +297,158 @@ struct freed {
     void operator()(void* p) const { std::free(p); }
 };
 
+// A conversion argument, kept until every argument is known right, with the
+// text given for a sentence.
+struct given_conversion {
+    conversion_text::conversion c;
+    const char* given;
+};
+
+// What the arguments ask, as their walk finds it.
+struct arguments {
+    std::unique_ptr<given_conversion[], freed> conversions;  // room for one an argument
+    std::size_t converted = 0;
+    request asked = request::conversions;
+    bool plain = false, formed = false, filtering = false;
+    const char* first_filter_option = nullptr;  // its argument as typed
+    filter::options o;
+    option_text wrong_value;  // a wrong value's option, as its message names it
+};
+
+// An argument that is wrong, why, and the text its message quotes.
+struct wrong_argument {
+    failure::kind why = failure::kind::none;
+    std::string_view text;
+
+    bool is_wrong() const { return why != failure::kind::none; }
+};
+
+// Says what is wrong with the argument and gives the status of a usage
+// error.
+int complain(console::writer& err, const wrong_argument& w)
+{
+    const bool ambiguous = w.why == failure::kind::ambiguous_option;
+    messages::usage_error(err, w.why, w.text, ambiguous ? named_by(w.text).quoted : "");
+    return 2;
+}
+
+// Parses the conversion arg at once and keeps it.
+wrong_argument take_conversion(const char* arg, arguments& a)
+{
+    given_conversion& c = a.conversions[a.converted++];
+    conversion_text::parse_argument(arg, c.c);
+    c.given = arg;
+    if (!conversion_text::is_conversion(c.c))
+        return {c.c.wrong, arg};
+    return {};
+}
+
+// Hands getopt_long the option at argv[i] alone, with its value where that
+// is the next argument, and moves i past them; returns what getopt_long
+// does (-1 for "--").
+int next_option(int argc, char** argv, int& i)
+{
+    // optind 0 makes getopt_long forget where it was in a cluster of short
+    // options of an argv it was given before.
+    ::optind = 0;
+    const int got = ::getopt_long(argc - i + 1, argv + i - 1, short_options, long_options, nullptr);
+    i += ::optind - 1;
+    return got;
+}
+
+// What option k, typed as typed, asks, noted in a: the first of --help and
+// --version wins; the first option of the filter is named where there is no
+// --filter.
+void note(option k, const char* typed, arguments& a)
+{
+    if (a.asked == request::conversions)
+        a.asked = k == option::help ? request::help : k == option::version ? request::version : a.asked;
+    a.plain = a.plain || k == option::plain;
+    a.formed = a.formed || k == option::to;
+    a.filtering = a.filtering || k == option::filter;
+    if (is_filter_option(k) && !a.first_filter_option)
+        a.first_filter_option = typed;
+}
+
+// Takes what getopt_long got for the option typed: its value, and what it
+// asks.
+wrong_argument take_option(int got, const char* typed, arguments& a)
+{
+    if (got == '?' || got == ':') {
+        const std::string_view arg = typed;
+        const failure::kind why = refused(arg);
+        return {why, why == failure::kind::takes_no_value ? arg.substr(0, arg.find('=')) : arg};
+    }
+    const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
+    if (const failure::kind why = take_value(k, ::optarg, a.o); why != failure::kind::none)
+        // Named as --NAME=VALUE, however it was written.
+        return {why, with_value(k, ::optarg, a.wrong_value)};
+    note(k, typed, a);
+    return {};
+}
+
+// Walks the arguments in order, each taken as it comes, into a; returns the
+// first wrong one. Options may come anywhere, as in GNU programs, but argv
+// is not permuted, which would move each option over the conversions before
+// it, work that grows as their count squared: getopt_long is handed each
+// option alone, and each conversion is parsed at once, however many there
+// are. Of the filter's options, the last of each kind counts.
+wrong_argument parse(int argc, char** argv, arguments& a)
+{
+    ::opterr = 0;  // its messages are getopt_long's, not the program's
+    bool ended = false;
+    for (int i = 1; i < argc;) {
+        if (is_operand(argv[i], ended)) {
+            if (const wrong_argument w = take_conversion(argv[i++], a); w.is_wrong())
+                return w;
+            continue;
+        }
+        const char* const typed = argv[i];
+        const int got = next_option(argc, argv, i);
+        if (got == -1)
+            ended = true;
+        else if (const wrong_argument w = take_option(got, typed, a); w.is_wrong())
+            return w;
+    }
+    return {};
+}
+
+// What is wrong with the arguments together, each right alone: an option of
+// the filter without it, a conversion with it.
+wrong_argument mismatched(const arguments& a)
+{
+    if (a.first_filter_option && !a.filtering)
+        return {failure::kind::filter_option, a.first_filter_option};
+    if (a.filtering && a.converted > 0)
+        return {failure::kind::conversion_with_filter, a.conversions[0].given};
+    return {};
+}
+
+// Does what the arguments ask, each known right: the first of --help and
+// --version, and nothing else; or the conversions, from the arguments or
+// from standard input.
+int act(const arguments& a, const console::streams& s)
+{
+    if (a.asked == request::help) {
+        messages::write_lines(s.out, messages::translated(usage));
+        return 0;
+    }
+    if (a.asked == request::version) {
+        messages::write_lines(s.out, version_and_copyright);
+        messages::write_lines(s.out, messages::translated(licence));
+        return 0;
+    }
+    if (const wrong_argument w = mismatched(a); w.is_wrong())
+        return complain(s.err, w);
+    // --plain or --to with nothing to convert converts standard input, as
+    // --filter: results were asked for, and only standard input can give them.
+    if (a.filtering || ((a.plain || a.formed) && a.converted == 0))
+        return filter::run(a.o, s);
+    for (std::size_t i = 0; i < a.converted; ++i)
+        write_result(s.out, a.conversions[i].c, a.conversions[i].given, a.plain, a.o.to);
+    return 0;
+}
+
 }  // namespace
 
 bool asks_nothing(int argc, char** argv)
@@ -325,96 +468,20 @@ int run_menu(const console::streams& s)
 int run(int argc, char** argv, const console::streams& s)
 {
     // Every argument is checked before any is acted on: with one wrong
-    // argument, nothing is converted, and the first wrong one is named. The
-    // first of --help and --version wins; of the filter's options, the last
-    // of each kind. Options may come anywhere, as in GNU programs, but argv
-    // is not permuted, which would move each option over the conversions
-    // before it, work that grows as their count squared: one walk in order
-    // hands getopt_long each option alone and parses each conversion at
-    // once, however many there are, kept until every argument is known
-    // right, with the text given for a sentence: 32 bytes each, where each
-    // argument takes 9 at least already (its pointer and its NUL); calloc
-    // gives none where their count times their size overflows.
-    struct given_conversion {
-        conversion_text::conversion c;
-        const char* given;
-    };
-    const std::unique_ptr<given_conversion[], freed> conversions(
+    // argument, nothing is converted, and the first wrong one is named. So
+    // each conversion is kept until then: 32 bytes each, where each argument
+    // takes 9 at least already (its pointer and its NUL); calloc gives none
+    // where their count times their size overflows.
+    arguments a;
+    a.conversions.reset(
         static_cast<given_conversion*>(std::calloc(static_cast<std::size_t>(argc), sizeof(given_conversion))));
-    if (!conversions) {
+    if (!a.conversions) {
         messages::memory_exhausted(s.err);
         return 2;
     }
-    std::size_t converted = 0;
-    kind asked = kind::conversion, first_filter_option = kind::conversion;
-    int filter_option_at = 0;
-    bool plain = false, formed = false, filtering = false, ended = false;
-    filter::options o;
-    option_text text;
-    ::opterr = 0;  // its messages are getopt_long's, not the program's
-    for (int i = 1; i < argc;) {
-        if (is_operand(argv[i], ended)) {
-            given_conversion& c = conversions[converted++];
-            conversion_text::parse_argument(argv[i], c.c);
-            if (!conversion_text::is_conversion(c.c.what)) {
-                messages::usage_error(s.err, conversion_text::wrong_of(c.c.what), argv[i]);
-                return 2;
-            }
-            c.given = argv[i];
-            ++i;
-            continue;
-        }
-        // Each option from the start of its own argument: optind 0 makes
-        // getopt_long forget where it was in a cluster of short options of
-        // an argv it was given before.
-        ::optind = 0;
-        const int got = ::getopt_long(argc - i + 1, argv + i - 1, short_options, long_options, nullptr);
-        const int at = i;
-        i += ::optind - 1;
-        if (got == -1) {  // "--"
-            ended = true;
-            continue;
-        }
-        const kind option = got == 'd' ? kind::delimiter : static_cast<kind>(got);
-        if (got == '?' || got == ':') {
-            const std::string_view typed = argv[at];
-            const kind why = refused(typed);
-            return complain(s.err, why == kind::takes_no_value ? typed.substr(0, typed.find('=')) : typed, why);
-        }
-        if (!take_value(option, ::optarg, o))
-            // Named as --NAME=VALUE, however it was written.
-            return complain(s.err, with_value(option, ::optarg, text), kind::wrong_value, option);
-        if ((option == kind::help || option == kind::version) && asked == kind::conversion)
-            asked = option;
-        plain = plain || option == kind::plain;
-        formed = formed || option == kind::to;
-        filtering = filtering || option == kind::filter;
-        if (is_filter_option(option) && !filter_option_at) {
-            filter_option_at = at;
-            first_filter_option = option;
-        }
-    }
-
-    if (asked == kind::help)
-        messages::write_lines(s.out, messages::translated(usage));
-    if (asked == kind::version) {
-        messages::write_lines(s.out, version_and_copyright);
-        messages::write_lines(s.out, messages::translated(licence));
-    }
-    if (asked != kind::conversion)
-        return 0;
-    const char* const conversion = converted > 0 ? conversions[0].given : nullptr;
-    if (filter_option_at && !filtering)
-        return complain(s.err, argv[filter_option_at], first_filter_option);
-    if (filtering && conversion)
-        return complain(s.err, conversion, kind::conversion);
-    // --plain or --to with nothing to convert converts standard input, as
-    // --filter: results were asked for, and only standard input can give them.
-    if (filtering || ((plain || formed) && !conversion))
-        return filter::run(o, s);
-    for (std::size_t i = 0; i < converted; ++i)
-        write_result(s.out, conversions[i].c, conversions[i].given, plain, o.to);
-    return 0;
+    if (const wrong_argument w = parse(argc, argv, a); w.is_wrong())
+        return complain(s.err, w);
+    return act(a, s);
 }
 
 }  // namespace command_line

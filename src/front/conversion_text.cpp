@@ -15,18 +15,25 @@ constexpr int most_decimals = 9;
 constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                            1000000000};
 
-kind worse(kind a, kind b) { return std::max(a, b); }
+using failure::kind::none;
+using failure::kind::not_a_conversion;
+
+// Of two things wrong with a text, the one its message names.
+failure::kind worse(failure::kind a, failure::kind b) { return std::max(a, b); }
+
+conversion refused(failure::kind why) { return {.wrong = why}; }
 
 // The number that begins text, moved past it: digits and, where one may
 // follow, a fraction after '.' (or ',', as ISO 8601 also writes it, where
-// comma is true). Says what is wrong with it, or count.
-kind take_number(std::string_view& text, bool fraction, bool comma, std::int32_t& value, conversion& c)
+// comma is true). Says what is wrong with it, if anything.
+failure::kind take_number(std::string_view& text, bool fraction, bool comma, std::int32_t& value, conversion& c)
 {
     const decimal::run whole = decimal::leading(text);
     if (whole.size == 0)
-        return kind::not_a_conversion;
+        return not_a_conversion;
     text.remove_prefix(whole.size);
-    kind k = whole.value > static_cast<std::uint64_t>(duration::largest) ? kind::too_large : kind::count;
+    const failure::kind k =
+        whole.value > static_cast<std::uint64_t>(duration::largest) ? failure::kind::too_large : none;
     value = static_cast<std::int32_t>(std::min<std::uint64_t>(whole.value, duration::largest));
     if (!fraction || text.empty() || !(text[0] == '.' || (comma && text[0] == ',')))
         return k;
@@ -34,9 +41,9 @@ kind take_number(std::string_view& text, bool fraction, bool comma, std::int32_t
     const decimal::run digits = decimal::leading(text);
     text.remove_prefix(digits.size);
     if (digits.size == 0)
-        return kind::not_a_conversion;
+        return not_a_conversion;
     if (digits.size > most_decimals)
-        return worse(k, kind::too_many_decimals);
+        return worse(k, failure::kind::too_many_decimals);
     c.decimals = static_cast<std::uint8_t>(digits.size);
     c.fraction = static_cast<std::uint32_t>(digits.value);
     return k;
@@ -45,38 +52,39 @@ kind take_number(std::string_view& text, bool fraction, bool comma, std::int32_t
 // A count, M:S, H:M:S or D-H:M:S, a fraction on its last number.
 conversion parse_parts(std::string_view text)
 {
-    conversion c = {kind::count};
+    conversion c;
     const std::size_t dash = text.find('-');
     std::int32_t days = 0;
-    kind k = kind::count;
+    failure::kind k = none;
     if (dash != std::string_view::npos) {
         std::string_view d = text.substr(0, dash);
         k = take_number(d, false, false, days, c);
-        if (k == kind::not_a_conversion || !d.empty())
-            return {kind::not_a_conversion};
+        if (k == not_a_conversion || !d.empty())
+            return refused(not_a_conversion);
         text.remove_prefix(dash + 1);
     }
     const std::size_t colons = static_cast<std::size_t>(std::count(text.begin(), text.end(), ':'));
     // Days come before hours, minutes and seconds, all three.
     if (colons > 2 || (dash != std::string_view::npos && colons != 2))
-        return {kind::not_a_conversion};
+        return refused(not_a_conversion);
     std::int32_t* const all[] = {&c.hours, &c.minutes, &c.seconds};
     std::int32_t* const* const values = all + (2 - colons);
     for (std::size_t i = 0; i <= colons; ++i) {
         const bool last = i == colons;
         k = worse(k, take_number(text, last, false, *values[i], c));
-        if (k == kind::not_a_conversion || text.empty() != last || (!last && text[0] != ':'))
-            return {kind::not_a_conversion};
+        if (k == not_a_conversion || text.empty() != last || (!last && text[0] != ':'))
+            return refused(not_a_conversion);
         text.remove_prefix(!last);
     }
+    if (k != none)
+        return refused(k);
     c.days = days;
     const bool dashed = dash != std::string_view::npos;
     const bool whole = c.decimals == 0;
-    c.what = !is_conversion(k)         ? k
-             : dashed                  ? kind::other_form
-             : colons == 0             ? (whole ? kind::count : kind::fractional_count)
-             : colons == 2 && whole    ? kind::hms
-                                       : kind::other_form;
+    c.what = dashed                  ? kind::other_form
+             : colons == 0           ? (whole ? kind::count : kind::fractional_count)
+             : colons == 2 && whole  ? kind::hms
+                                     : kind::other_form;
     return c;
 }
 
@@ -101,8 +109,8 @@ conversion parse_iso(std::string_view text)
         {'S', true, 1, &conversion::seconds},
     };
     const auto upper = [](char b) { return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b; };
-    conversion c = {kind::other_form};
-    kind k = kind::other_form;
+    conversion c = {.what = kind::other_form};
+    failure::kind k = none;
     text.remove_prefix(1);  // P
     bool in_time = false, any = false, time_any = false;
     std::size_t next = 0;
@@ -114,20 +122,20 @@ conversion parse_iso(std::string_view text)
             continue;
         }
         if (fractional)
-            return {kind::not_a_conversion};  // the fraction was not on the last
+            return refused(not_a_conversion);  // the fraction was not on the last
         std::int32_t value = 0;
         const std::uint8_t had = c.decimals;
-        const kind n = take_number(text, true, true, value, c);
-        if (n == kind::not_a_conversion || text.empty())
-            return {kind::not_a_conversion};
+        const failure::kind n = take_number(text, true, true, value, c);
+        if (n == not_a_conversion || text.empty())
+            return refused(not_a_conversion);
         const char letter = upper(text[0]);
         text.remove_prefix(1);
         while (next < std::size(units) && (units[next].letter != letter || units[next].in_time != in_time))
             ++next;
         if (next == std::size(units))
-            return {kind::not_a_conversion};
+            return refused(not_a_conversion);
         const unit& u = units[next++];
-        k = worse(k, u.seconds == 0 ? kind::no_fixed_length : n);
+        k = worse(k, u.seconds == 0 ? failure::kind::no_fixed_length : n);
         any = true;
         time_any = time_any || in_time;
         if (u.part)
@@ -136,9 +144,9 @@ conversion parse_iso(std::string_view text)
             fractional = &u;
     }
     if (!any || (in_time && !time_any))
-        return {kind::not_a_conversion};
-    if (!is_conversion(k))
-        return {k};
+        return refused(not_a_conversion);
+    if (k != none)
+        return refused(k);
     if (fractional && fractional->seconds > 1) {
         // A fraction of a larger part is a whole number of seconds and a
         // fraction of one in as many digits: the part's seconds are whole.

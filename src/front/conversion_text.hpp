@@ -14,41 +14,30 @@
 
 #include "duration/decimal.hpp"
 #include "duration/duration.hpp"
-#include "front/messages.hpp"
+#include "front/failure.hpp"
 #include "console/writer.hpp"
 
 namespace conversion_text {
 
-// What a text is: a count or H:M:S, both whole, the forms of old; a count
-// with a fraction; any other form of a duration; or why it is no
-// conversion, the worse reason after the better, as a message names the
-// worst: a text that is no duration at all says more than a year in it,
-// and a year more than a number too large or a fraction too long.
-enum class kind : std::uint8_t {
-    count, hms, fractional_count, other_form, too_many_decimals, too_large, no_fixed_length, not_a_conversion
-};
+// What a conversion is: a count or H:M:S, both whole, the forms of old; a
+// count with a fraction; or any other form of a duration.
+enum class kind : std::uint8_t { count, hms, fractional_count, other_form };
 
-constexpr bool is_conversion(kind k) { return k <= kind::other_form; }
 constexpr bool is_count(kind k) { return k == kind::count || k == kind::fractional_count; }
 
-// What a message says of a text that is no conversion.
-constexpr messages::wrong wrong_of(kind k)
-{
-    return k == kind::too_many_decimals ? messages::wrong::too_many_decimals
-           : k == kind::too_large       ? messages::wrong::too_large
-           : k == kind::no_fixed_length ? messages::wrong::no_fixed_length
-                                        : messages::wrong::not_a_conversion;
-}
-
 // Days, hours, minutes and seconds as the text gave them, a fraction of a
-// larger part added to the seconds.
+// larger part added to the seconds; or, where wrong says so, why the text is
+// no conversion, the rest then meaning nothing.
 struct conversion {
-    kind what;
+    kind what = kind::count;
+    failure::kind wrong = failure::kind::none;
     std::uint8_t decimals = 0;  // the digits of fraction, 0 to 9
     std::int32_t hours = 0, minutes = 0, seconds = 0;  // a count is in seconds
     std::int32_t days = 0;
     std::uint32_t fraction = 0;  // of a second, below 10 to the power decimals
 };
+
+constexpr bool is_conversion(const conversion& c) { return c.wrong == failure::kind::none; }
 
 conversion parse(std::string_view text);
 
@@ -103,7 +92,7 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
 {
     const std::int64_t first = part(p);
     if (first >= 0 && at_end(p)) {
-        c = {kind::count, 0, 0, 0, static_cast<std::int32_t>(first)};
+        c = {.what = kind::count, .seconds = static_cast<std::int32_t>(first)};
         return p;
     }
     if (first >= 0 && *p++ == ':') {
@@ -111,8 +100,10 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
         if (second >= 0 && !at_end(p) && *p++ == ':') {
             const std::int64_t third = part(p);
             if (third >= 0 && at_end(p)) {
-                c = {kind::hms, 0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
-                     static_cast<std::int32_t>(third)};
+                c = {.what = kind::hms,
+                     .hours = static_cast<std::int32_t>(first),
+                     .minutes = static_cast<std::int32_t>(second),
+                     .seconds = static_cast<std::int32_t>(third)};
                 return p;
             }
         }

@@ -8,6 +8,7 @@
 
 #include "console/streams.hpp"
 #include "front/conversion_text.hpp"
+#include "front/failure.hpp"
 #include "front/messages.hpp"
 #include "duration/words.hpp"
 
@@ -15,7 +16,6 @@ namespace filter {
 namespace {
 
 using console::end_of_input;
-using conversion_text::kind;
 
 // A field longer than this is taken for no conversion: a conversion is at
 // most 56 bytes but for leading zeros. It is what memory a field is given, so
@@ -40,19 +40,19 @@ const char* find_blank(const char* p, const char* end)
 // by one walk over the line's bytes as they come, whole (a line that lies in
 // the buffer) or a run at a time (one that crosses its end). Fields are
 // separated by runs of blanks, the blanks before the first no part of it, or
-// by each delimiter; field 0 is the whole line, the blanks around it no part
-// of it. No run given to the walk holds an LF: the line ends at it.
+// by each delimiter, unless the set is the whole line, the blanks around it
+// no part of it. No run given to the walk holds an LF: the line ends at it.
 class field_walk {
 public:
-    explicit field_walk(const options& o) : o_(o) {}
+    explicit field_walk(const options& o) : o_(o), whole_line_(o.fields.is_whole_line()) {}
 
-    // Walks the run from p to end before the field: returns where the field
-    // begins, found() then being true, or end, where it begins later if at
-    // all. at_line_end says that the line ends at end: a whole line's field
-    // is there if it is nowhere before.
+    // Walks the run from p to end before the field the set converts: returns
+    // where the field begins, found() then being true, or end, where it
+    // begins later if at all. at_line_end says that the line ends at end: a
+    // whole line's field is there if it is nowhere before.
     const char* to_field(const char* p, const char* end, bool at_line_end)
     {
-        if (o_.field == 0) {
+        if (whole_line_) {
             const char* const from = p;
             while (p < end && is_blank(*p))
                 ++p;
@@ -63,7 +63,7 @@ public:
         if (o_.delimiter >= 0) {
             // Fields are short: eight bytes a step find their ends sooner
             // than memchr, made for long runs.
-            for (; k_ < o_.field; ++k_) {
+            for (; !o_.fields.has(k_); ++k_) {
                 p = words::find_byte(p, end, static_cast<char>(o_.delimiter));
                 if (p == end)
                     return end;
@@ -85,7 +85,7 @@ public:
                 ++p;
             if (p == end)
                 return end;
-            if (k_ == o_.field) {
+            if (o_.fields.has(k_)) {
                 found_ = true;
                 return p;
             }
@@ -93,6 +93,10 @@ public:
         }
     }
     bool found() const { return found_; }
+
+    // The number of the field found, as a message names it: 0 for the whole
+    // line.
+    std::uint64_t number() const { return o_.fields.number(); }
 
     // Whether a digit can end a field, as a delimiter that is one does.
     bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
@@ -111,7 +115,7 @@ public:
     {
         if (b == '\n')
             return true;
-        if (o_.field == 0)
+        if (whole_line_)
             return false;
         return o_.delimiter >= 0 ? b == static_cast<char>(o_.delimiter) : is_blank(b);
     }
@@ -120,7 +124,7 @@ public:
     // the first byte that ends it, or at end.
     const char* field_end(const char* p, const char* end) const
     {
-        if (o_.field == 0)
+        if (whole_line_)
             return end;
         return o_.delimiter >= 0 ? words::find_byte(p, end, static_cast<char>(o_.delimiter)) : find_blank(p, end);
     }
@@ -147,19 +151,22 @@ public:
         // so that the message is the same however the line came.
         const bool longer = too_long(bytes.size());
         std::size_t n = longer ? std::min(bytes.size(), messages::most_looked_at) : bytes.size();
-        while (o_.field == 0 && n > 0 && is_blank(bytes[n - 1]))
+        while (whole_line_ && n > 0 && is_blank(bytes[n - 1]))
             --n;
-        return {bytes, n, cr, !bytes.empty() || o_.field == 0 || o_.delimiter >= 0, longer};
+        return {bytes, n, cr, !bytes.empty() || whole_line_ || o_.delimiter >= 0, longer};
     }
 
 private:
     const options& o_;
+    const bool whole_line_;  // the set's, asked once a line: known the same at each use
     std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
     std::uint64_t k_ = 1;  // the field the walk is in
     bool in_field_ = false;  // among its bytes, not the blanks before it
     bool found_ = false;
 };
 
+// What a line does to the run: nothing; a wrong line that makes it fail at
+// its end; one that stops it before that line.
 enum class outcome { done, failed, stopped };
 
 class line_filter {
@@ -168,43 +175,60 @@ public:
 
     int run()
     {
-        bool failed = false;
         std::uint64_t line = 1;
         for (; line <= o_.header && in_.peek() != end_of_input; ++line)
             copy_rest_of_line();
+        const outcome r = filter_lines(line);
+        if (r == outcome::stopped)
+            return 2;
+        if (const int error = in_.error()) {
+            messages::cannot_read(err_, error);
+            return 2;
+        }
+        return r == outcome::failed ? 2 : 0;
+    }
+
+private:
+    // Every line from number line to the end of the input: each that lies
+    // whole in the buffer in place, then one that does not as it comes.
+    outcome filter_lines(std::uint64_t line)
+    {
+        bool failed = false;
         for (; in_.peek() != end_of_input; ++line) {
-            // Each line that lies whole in the buffer, in place; then one
-            // that does not, as it comes.
             outcome r;
             while (filter_buffered_line(line, r)) {
                 if (r == outcome::stopped)
-                    return 2;
+                    return r;
                 failed = failed || r == outcome::failed;
                 out_.shown();
                 ++line;
             }
             if (in_.peek() == end_of_input)
                 break;
-            // Where a wrong line stops the run, no part of it is written.
-            if (o_.invalid == on_invalid::abort)
-                out_.hold();
-            r = filter_streamed_line(line);
-            if (r == outcome::stopped) {
-                out_.drop_held();
-                return 2;
-            }
-            out_.release();
-            out_.shown();
+            r = filter_held_line(line);
+            if (r == outcome::stopped)
+                return r;
             failed = failed || r == outcome::failed;
         }
-        if (const int error = in_.error()) {
-            messages::cannot_read(err_, error);
-            return 2;
-        }
-        return failed ? 2 : 0;
+        return failed ? outcome::failed : outcome::done;
     }
 
-private:
+    // A line as it comes, in pieces: where a wrong line stops the run, it is
+    // held until it is known right, so that no part of a wrong one is written.
+    outcome filter_held_line(std::uint64_t line)
+    {
+        if (o_.invalid == on_invalid::abort)
+            out_.hold();
+        const outcome r = filter_streamed_line(line);
+        if (r == outcome::stopped) {
+            out_.drop_held();
+            return r;
+        }
+        out_.release();
+        out_.shown();
+        return r;
+    }
+
     // Copies the line's bytes as they come, a buffer's run at a time, up to
     // where stop(p, end, at_line_end) says in each run (never past its LF);
     // false where the input ended first.
@@ -278,8 +302,13 @@ private:
         const char* const to = walk.field_end(from, newline);
         const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
         const reading how = f.too_long ? reading::too_long : quick ? reading::careful : reading::quick_first;
-        if (!f.found || !convert(line, f.bytes.substr(0, f.conversion), how, result))
+        if (!f.found)
             return nullptr;
+        const std::string_view conversion = f.bytes.substr(0, f.conversion);
+        if (!read(conversion, how)) {
+            result = refuse(line, walk.number(), conversion, how);
+            return nullptr;
+        }
         return from + f.conversion;
     }
 
@@ -311,26 +340,28 @@ private:
     // one too long for any conversion.
     enum class reading { quick_first, careful, too_long };
 
-    // Whether field is a conversion, then left in conversion_; where it is
-    // not, says so as the mode asks and sets result.
-    bool convert(std::uint64_t line, std::string_view field, reading how, outcome& result)
+    // Whether field is a conversion, read as how says into conversion_.
+    bool read(std::string_view field, reading how)
     {
-        const bool too_long = how == reading::too_long;
-        if (too_long)
-            conversion_ = {kind::not_a_conversion};
+        if (how == reading::too_long)
+            conversion_ = {.wrong = failure::kind::not_a_conversion};
         else if (how == reading::careful)
             conversion_ = conversion_text::parse(field);
         else
             conversion_text::parse_buffered(field, conversion_);
-        if (conversion_text::is_conversion(conversion_.what))
-            return true;
+        return conversion_text::is_conversion(conversion_);
+    }
+
+    // What the mode does with field number field of line number line, in
+    // which read found no conversion: says why, where it says anything.
+    outcome refuse(std::uint64_t line, std::uint64_t field_number, std::string_view field, reading how)
+    {
         if (o_.invalid != on_invalid::ignore)
-            messages::wrong_line(err_, conversion_text::wrong_of(conversion_.what), line, o_.field,
-                                 field.substr(0, messages::most_looked_at), too_long);
-        result = o_.invalid == on_invalid::abort  ? outcome::stopped
-                 : o_.invalid == on_invalid::fail ? outcome::failed
-                                                  : outcome::done;
-        return false;
+            messages::wrong_line(err_, conversion_.wrong, line, field_number,
+                                 field.substr(0, messages::most_looked_at), how == reading::too_long);
+        return o_.invalid == on_invalid::abort  ? outcome::stopped
+               : o_.invalid == on_invalid::fail ? outcome::failed
+                                                : outcome::done;
     }
 
     // Any line, taken as it comes, in pieces where it crosses the end of the
@@ -338,6 +369,20 @@ private:
     outcome filter_streamed_line(std::uint64_t line)
     {
         field_walk walk(o_);
+        outcome result = outcome::done;
+        if (copy_to_field(walk)) {
+            result = put_streamed_field(line, walk, keep_field(walk));
+            if (result == outcome::stopped)
+                return result;
+        }
+        copy_rest_of_line();
+        return result;
+    }
+
+    // Copies the line up to the field that walk looks for; whether it is
+    // there.
+    bool copy_to_field(field_walk& walk)
+    {
         const bool lf_met = copy_until([&walk](const char* p, const char* end, bool at_line_end) {
             p = walk.to_field(p, end, at_line_end);
             // Where the line ends before the field, the walk stops at its LF.
@@ -348,13 +393,14 @@ private:
             const char* const at = in_.buffered().data();
             walk.to_field(at, at, true);
         }
-        if (!walk.found()) {
-            copy_rest_of_line();
-            return outcome::done;
-        }
-        // The field, kept whole up to longest_field bytes and the one more
-        // that may be the CR of a CR LF, or that makes it too long; ended
-        // where its end was met.
+        return walk.found();
+    }
+
+    // Takes the field that begins here into field_, whole up to
+    // longest_field bytes and the one more that may be the CR of a CR LF, or
+    // that makes it too long; ended where its end was met.
+    field_walk::field keep_field(const field_walk& walk)
+    {
         constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
         bool ended = false, at_line_end = false;
@@ -373,15 +419,24 @@ private:
         // Full: the last byte kept is a CR LF's where the LF comes next.
         if (!ended && in_.peek() == '\n')
             at_line_end = true;
-        const field_walk::field f = walk.taken({field_, n}, at_line_end);
+        return walk.taken({field_, n}, at_line_end);
+    }
+
+    // Writes the field f that keep_field took, of line number line:
+    // converted, or as it came (and the rest of one too long) where the mode
+    // goes on past a wrong one; then the CR of its CR LF.
+    outcome put_streamed_field(std::uint64_t line, const field_walk& walk, const field_walk::field& f)
+    {
+        const std::string_view conversion = f.bytes.substr(0, f.conversion);
+        const reading how = f.too_long ? reading::too_long : reading::quick_first;
         outcome result = outcome::done;
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
-        } else if (convert(line, f.bytes.substr(0, f.conversion),
-                           f.too_long ? reading::too_long : reading::quick_first, result)) {
+        } else if (read(conversion, how)) {
             conversion_text::put_plain(out_, conversion_, o_.to);
-            out_.put({f.bytes.begin() + f.conversion, f.bytes.end()});
+            out_.put(f.bytes.substr(f.conversion));
         } else {
+            result = refuse(line, walk.number(), conversion, how);
             if (result == outcome::stopped)
                 return result;
             out_.put(f.bytes);
@@ -390,7 +445,6 @@ private:
         }
         if (f.cr)
             out_.put('\r');
-        copy_rest_of_line();
         return result;
     }
 
@@ -398,7 +452,7 @@ private:
     console::reader& in_;
     console::writer& out_;
     console::writer& err_;
-    conversion_text::conversion conversion_ = {kind::not_a_conversion};
+    conversion_text::conversion conversion_;
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "front/conversion_text.hpp"
+#include "front/field_set.hpp"
 #include "console/streams.hpp"
 
 namespace filter {
@@ -16,7 +17,7 @@ namespace filter {
 enum class on_invalid { abort, fail, warn, ignore };
 
 struct options {
-    std::uint64_t field = 0;  // 0: the whole line is the conversion
+    field_set fields = field_set::whole_line();
     int delimiter = -1;       // the byte between fields, or -1 for runs of blanks
     std::uint64_t header = 0;  // lines passed through first
     on_invalid invalid = on_invalid::abort;

@@ -100,55 +100,58 @@ namespace {
 
 // The words of each message, in English, translated where they are said.
 // Each note stands right before its message, where xgettext takes it.
-const char* words_of(wrong why)
+const char* words_of(failure::kind why)
 {
+    using failure::kind;
     switch (why) {
-    case wrong::not_a_conversion:
+    case kind::none:
+        break;
+    case kind::not_a_conversion:
         // TRANSLATORS: an argument, a line or a field, quoted already.
         return english("%s is not a duration");
-    case wrong::too_large:
+    case kind::too_large:
         // TRANSLATORS: an argument, a line or a field, quoted already.
         return english("%s holds a number larger than 2147483647");
-    case wrong::too_many_decimals:
+    case kind::too_many_decimals:
         // TRANSLATORS: an argument, a line or a field, quoted already.
         return english("%s has a fraction of more than 9 digits");
-    case wrong::no_fixed_length:
+    case kind::no_fixed_length:
         // TRANSLATORS: an argument, a line or a field, quoted already;
         // Y and M are the letters of years and months in ISO 8601.
         return english("%s holds years or months, which have no fixed length in seconds");
-    case wrong::unknown_option:
+    case kind::unknown_option:
         // TRANSLATORS: the option, quoted already.
         return english("unknown option %s");
-    case wrong::ambiguous_option:
+    case kind::ambiguous_option:
         // TRANSLATORS: the option, quoted already, then the options it may
         // begin, each quoted, between spaces.
         return english("option %s is ambiguous (possibilities: %s)");
-    case wrong::needs_value:
+    case kind::needs_value:
         // TRANSLATORS: the option, quoted already.
         return english("option %s needs a value");
-    case wrong::takes_no_value:
+    case kind::takes_no_value:
         // TRANSLATORS: the option, quoted already.
         return english("option %s takes no value");
-    case wrong::wrong_field:
+    case kind::wrong_field:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the field is a number from 1");
-    case wrong::wrong_delimiter:
+    case kind::wrong_delimiter:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the delimiter is one byte");
-    case wrong::wrong_header:
+    case kind::wrong_header:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the header is a count of lines");
-    case wrong::wrong_mode:
+    case kind::wrong_mode:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the mode is abort, fail, warn or ignore");
-    case wrong::wrong_form:
+    case kind::wrong_form:
         // TRANSLATORS: the option and its value, quoted already; the forms
         // are the option's values, not to be translated.
         return english("%s: the form is seconds, hms, dhms or iso");
-    case wrong::filter_option:
+    case kind::filter_option:
         // TRANSLATORS: the option, quoted already.
         return english("%s is an option of --filter");
-    case wrong::conversion_with_filter:
+    case kind::conversion_with_filter:
         // TRANSLATORS: the argument, quoted already.
         return english("with --filter the conversions come from standard input, not %s");
     }
@@ -211,7 +214,7 @@ private:
 
 }  // namespace
 
-void usage_error(console::writer& err, wrong why, std::string_view text, const char* more)
+void usage_error(console::writer& err, failure::kind why, std::string_view text, const char* more)
 {
     message m;
     m.add(words_of(why), quoted(text).text, more);
@@ -220,8 +223,8 @@ void usage_error(console::writer& err, wrong why, std::string_view text, const c
     m.say(err);
 }
 
-void wrong_line(console::writer& err, wrong why, std::uint64_t line, std::uint64_t field, std::string_view text,
-                bool cut)
+void wrong_line(console::writer& err, failure::kind why, std::uint64_t line, std::uint64_t field,
+                std::string_view text, bool cut)
 {
     char line_number[24] = {}, field_number[24] = {};
     std::to_chars(line_number, line_number + sizeof line_number - 1, line);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/writer.hpp"
+#include "front/failure.hpp"
 
 namespace messages {
 
@@ -42,32 +43,19 @@ void end_line(console::writer& out);
 // written, for the catalogues' template.
 constexpr const char* english(const char* text) { return text; }
 
-// What can be wrong, each said in one message of its own.
-enum class wrong {
-    // An argument, a line or a field: its text.
-    not_a_conversion, too_large, too_many_decimals, no_fixed_length,
-    // An option: the option as typed; the ambiguous one, then the options it
-    // may begin.
-    unknown_option, ambiguous_option, needs_value, takes_no_value,
-    // --NAME=VALUE.
-    wrong_field, wrong_delimiter, wrong_header, wrong_mode, wrong_form,
-    // An option of the filter without --filter, a conversion with it.
-    filter_option, conversion_with_filter,
-};
-
 // Each message goes to standard error (err) as one line in one write, so that
 // messages of programs that share the stream stay whole lines; it begins
 // with the program's name and, but for the filter's, says where to look.
 
 // What is wrong with an argument of the command line, text, quoted; more is
 // the second string an ambiguous option's message names.
-void usage_error(console::writer& err, wrong why, std::string_view text, const char* more = "");
+void usage_error(console::writer& err, failure::kind why, std::string_view text, const char* more = "");
 
 // What is wrong with line number line of the filter's input, or with field
 // number field of it (0: the whole line): text, quoted, with "..." after it
 // where cut says that there is more.
-void wrong_line(console::writer& err, wrong why, std::uint64_t line, std::uint64_t field, std::string_view text,
-                bool cut);
+void wrong_line(console::writer& err, failure::kind why, std::uint64_t line, std::uint64_t field,
+                std::string_view text, bool cut);
 
 // Why standard input could not be read: the read's errno.
 void cannot_read(console::writer& err, int error);

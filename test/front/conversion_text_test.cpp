@@ -12,6 +12,7 @@ namespace {
 using conversion_text::conversion;
 using conversion_text::kind;
 
+conversion refused(failure::kind why) { return {.wrong = why}; }
 conversion count_of(std::int32_t seconds) { return {.what = kind::count, .seconds = seconds}; }
 conversion hms_of(std::int32_t hours, std::int32_t minutes, std::int32_t seconds)
 {
@@ -48,69 +49,73 @@ std::vector<parse_case> parse_cases()
         {zeros + "5", count_of(5)},
         {"1:" + zeros + "2:3", hms_of(1, 2, 3)},
         // Past the limit, however written.
-        {"2147483648", {kind::too_large}},
-        {"00000000002147483648", {kind::too_large}},
-        {"99999999999999999999999", {kind::too_large}},
-        {"18446744073709551617", {kind::too_large}},
-        {"0:0:4294967296", {kind::too_large}},
-        {"2147483648:0:0", {kind::too_large}},
-        {"0:2147483648:0", {kind::too_large}},
-        {zeros + "2147483648", {kind::too_large}},
+        {"2147483648", refused(failure::kind::too_large)},
+        {"00000000002147483648", refused(failure::kind::too_large)},
+        {"99999999999999999999999", refused(failure::kind::too_large)},
+        {"18446744073709551617", refused(failure::kind::too_large)},
+        {"0:0:4294967296", refused(failure::kind::too_large)},
+        {"2147483648:0:0", refused(failure::kind::too_large)},
+        {"0:2147483648:0", refused(failure::kind::too_large)},
+        {zeros + "2147483648", refused(failure::kind::too_large)},
         // Two parts are minutes and seconds, a form of its own.
         {"1:2", {.what = kind::other_form, .minutes = 1, .seconds = 2}},
         // No conversion: each colon is a colon, each part digits alone.
-        {"x", {kind::not_a_conversion}},
-        {"", {kind::not_a_conversion}},
-        {"1:2:3:4", {kind::not_a_conversion}},
-        {"1::3", {kind::not_a_conversion}},
-        {"1:2:", {kind::not_a_conversion}},
-        {":1:2", {kind::not_a_conversion}},
-        {"12:", {kind::not_a_conversion}},
-        {"12x3:4", {kind::not_a_conversion}},
-        {"1:2x3", {kind::not_a_conversion}},
-        {"1;2:3", {kind::not_a_conversion}},
-        {"1:2;3", {kind::not_a_conversion}},
-        {"x:1:2", {kind::not_a_conversion}},
-        {"+5", {kind::not_a_conversion}},
-        {"-", {kind::not_a_conversion}},
-        {"-5", {kind::not_a_conversion}},
-        {" 5", {kind::not_a_conversion}},
-        {"5 ", {kind::not_a_conversion}},
-        {"5\r", {kind::not_a_conversion}},
-        {"1:-2:3", {kind::not_a_conversion}},
-        {"１２", {kind::not_a_conversion}},
-        {"1:2147483648:x", {kind::not_a_conversion}},
-        {"12345678901234567x", {kind::not_a_conversion}},
-        {"/", {kind::not_a_conversion}},
-        {"5/", {kind::not_a_conversion}},
+        {"x", refused(failure::kind::not_a_conversion)},
+        {"", refused(failure::kind::not_a_conversion)},
+        {"1:2:3:4", refused(failure::kind::not_a_conversion)},
+        {"1::3", refused(failure::kind::not_a_conversion)},
+        {"1:2:", refused(failure::kind::not_a_conversion)},
+        {":1:2", refused(failure::kind::not_a_conversion)},
+        {"12:", refused(failure::kind::not_a_conversion)},
+        {"12x3:4", refused(failure::kind::not_a_conversion)},
+        {"1:2x3", refused(failure::kind::not_a_conversion)},
+        {"1;2:3", refused(failure::kind::not_a_conversion)},
+        {"1:2;3", refused(failure::kind::not_a_conversion)},
+        {"x:1:2", refused(failure::kind::not_a_conversion)},
+        {"+5", refused(failure::kind::not_a_conversion)},
+        {"-", refused(failure::kind::not_a_conversion)},
+        {"-5", refused(failure::kind::not_a_conversion)},
+        {" 5", refused(failure::kind::not_a_conversion)},
+        {"5 ", refused(failure::kind::not_a_conversion)},
+        {"5\r", refused(failure::kind::not_a_conversion)},
+        {"1:-2:3", refused(failure::kind::not_a_conversion)},
+        {"１２", refused(failure::kind::not_a_conversion)},
+        {"1:2147483648:x", refused(failure::kind::not_a_conversion)},
+        {"12345678901234567x", refused(failure::kind::not_a_conversion)},
+        {"/", refused(failure::kind::not_a_conversion)},
+        {"5/", refused(failure::kind::not_a_conversion)},
     };
 }
 
 testing::AssertionResult same(const conversion& got, const conversion& expected)
 {
-    const bool parts = expected.what == kind::count || expected.what == kind::hms;
-    if (got.what == expected.what &&
+    const bool wrong = expected.wrong != failure::kind::none;
+    const bool parts = !wrong && (expected.what == kind::count || expected.what == kind::hms);
+    if (got.wrong == expected.wrong && (wrong || got.what == expected.what) &&
         (!parts || (got.hours == expected.hours && got.minutes == expected.minutes && got.seconds == expected.seconds)))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "kind " << static_cast<int>(got.what) << " " << got.hours << ":"
-                                       << got.minutes << ":" << got.seconds << ", where kind "
-                                       << static_cast<int>(expected.what) << " " << expected.hours << ":"
-                                       << expected.minutes << ":" << expected.seconds << " was expected";
+    return testing::AssertionFailure() << "kind " << static_cast<int>(got.what) << " wrong "
+                                       << static_cast<int>(got.wrong) << " " << got.hours << ":" << got.minutes
+                                       << ":" << got.seconds << ", where kind " << static_cast<int>(expected.what)
+                                       << " wrong " << static_cast<int>(expected.wrong) << " " << expected.hours
+                                       << ":" << expected.minutes << ":" << expected.seconds << " was expected";
 }
 
 TEST(ConversionText, EveryPathReadsTheSame)
 {
+    // The output poisoned first, so that a path that leaves it alone is seen.
+    const conversion poisoned = {
+        .what = kind::other_form, .wrong = failure::kind::too_large, .hours = -1, .minutes = -1, .seconds = -1};
     for (const auto& c : parse_cases()) {
         SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 60)) + " of " + std::to_string(c.text.size()));
         EXPECT_TRUE(same(conversion_text::parse(c.text), c.expected)) << "parse";
         // Sixteen more bytes to be read, digits and colons that a read past
         // the end would take for the text's.
         const std::string buffered = c.text + "1:11:11:11:11:11";
-        // The output poisoned first, so that a path that leaves it alone is seen.
-        conversion got = {.what = kind::too_large, .hours = -1, .minutes = -1, .seconds = -1};
+        conversion got = poisoned;
         conversion_text::parse_buffered(std::string_view(buffered).substr(0, c.text.size()), got);
         EXPECT_TRUE(same(got, c.expected)) << "parse_buffered";
-        got = {.what = kind::too_large, .hours = -1, .minutes = -1, .seconds = -1};
+        got = poisoned;
         conversion_text::parse_argument(c.text.c_str(), got);
         EXPECT_TRUE(same(got, c.expected)) << "parse_argument";
     }

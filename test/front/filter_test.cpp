@@ -21,6 +21,13 @@ namespace {
 
 using filter::on_invalid;
 
+// Field n alone, or the whole line for 0, as --field=N and no --field give
+// them.
+filter::field_set field(std::uint64_t n)
+{
+    return n > 0 ? filter::field_set::only(n) : filter::field_set::whole_line();
+}
+
 struct filter_case {
     const char* what;
     std::string input;
@@ -58,7 +65,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"a CR last", "5\n7\r", {.invalid = on_invalid::fail}, "0:00:05\n7\r", not_one("2", "'7\\r'"), 2},
         {"a CR last, ignore", "7\r", {.invalid = on_invalid::ignore}, "7\r", "", 0},
         {"a CR last, abort", "5\n7\r", {}, "0:00:05\n", not_one("2", "'7\\r'"), 2},
-        {"a CR last in a field", "a 7\r", {.field = 2, .invalid = on_invalid::warn}, "a 7\r",
+        {"a CR last in a field", "a 7\r", {.fields = field(2), .invalid = on_invalid::warn}, "a 7\r",
          not_one("1, field 2", "'7\\r'"), 0},
         {"empty lines", "5\n\n6\n", {.invalid = on_invalid::warn}, "0:00:05\n\n0:00:06\n", not_one("2", "''"), 0},
         {"no input", "", {}, "", "", 0},
@@ -70,59 +77,71 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"a last line of blanks", "5\n \t", {.invalid = on_invalid::warn}, "0:00:05\n \t", not_one("2", "''"), 0},
         {"a last line of blanks, abort", " ", {}, "", not_one("1", "''"), 2},
         // Fields separated by runs of blanks, the blanks kept.
-        {"a field", "a 3661 b\n  x\t 59  \n", {.field = 2}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
-        {"the first field", " 5 x\n", {.field = 1}, " 0:00:05 x\n", "", 0},
-        {"a tab alone between fields", "a\t3661\n", {.field = 2}, "a\t1:01:01\n", "", 0},
-        {"the last field, CR LF", "a 5\r\n", {.field = 2}, "a 0:00:05\r\n", "", 0},
-        {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {.field = 3}, "a b\n\n  \na b \r\nc d 0:00:07\n",
+        {"a field", "a 3661 b\n  x\t 59  \n", {.fields = field(2)}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
+        {"the first field", " 5 x\n", {.fields = field(1)}, " 0:00:05 x\n", "", 0},
+        {"a tab alone between fields", "a\t3661\n", {.fields = field(2)}, "a\t1:01:01\n", "", 0},
+        {"the last field, CR LF", "a 5\r\n", {.fields = field(2)}, "a 0:00:05\r\n", "", 0},
+        {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {.fields = field(3)},
+         "a b\n\n  \na b \r\nc d 0:00:07\n",
          "", 0},
-        {"a NUL in another field", std::string("a\0b 5\n", 6), {.field = 2}, std::string("a\0b 0:00:05\n", 12), "", 0},
+        {"a NUL in another field", std::string("a\0b 5\n", 6), {.fields = field(2)},
+         std::string("a\0b 0:00:05\n", 12), "", 0},
         // The same rules on a line taken as it comes.
-        {"tabs before a later field", past_buffer + "\t5\t6\n", {.field = 3}, past_buffer + "\t5\t0:00:06\n", "",
+        {"tabs before a later field", past_buffer + "\t5\t6\n", {.fields = field(3)},
+         past_buffer + "\t5\t0:00:06\n", "",
          0},
-        {"a VT is no blank", past_buffer + "\v 5\n", {.field = 2}, past_buffer + "\v 0:00:05\n", "", 0},
-        {"a VT begins a field", past_buffer + " \v5\n", {.field = 2, .invalid = on_invalid::fail}, past_buffer + " \v5\n",
+        {"a VT is no blank", past_buffer + "\v 5\n", {.fields = field(2)}, past_buffer + "\v 0:00:05\n", "", 0},
+        {"a VT begins a field", past_buffer + " \v5\n", {.fields = field(2), .invalid = on_invalid::fail},
+         past_buffer + " \v5\n",
          not_one("1, field 2", "'\\x0b5'"), 2},
-        {"an LF ends the line before the field", past_buffer + "\n 5\n", {.field = 2}, past_buffer + "\n 5\n", "", 0},
-        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {.field = 2, .invalid = on_invalid::fail},
+        {"an LF ends the line before the field", past_buffer + "\n 5\n", {.fields = field(2)},
+         past_buffer + "\n 5\n", "", 0},
+        {"blanks and CR LF where the field would be", past_buffer + " b \r\n", {.fields = field(3)},
+         past_buffer + " b \r\n", "", 0},
+        {"a NUL inside a field", past_buffer + std::string(" 5\0x\n", 5), {.fields = field(2), .invalid = on_invalid::fail},
          past_buffer + std::string(" 5\0x\n", 5), not_one("1, field 2", "'5\\x00x'"), 2},
         // Or by each delimiter.
-        {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {.field = 3, .delimiter = '\t'},
+        {"a tab-separated field", "h\t12\t3661\nh\t\t59\n", {.fields = field(3), .delimiter = '\t'},
          "h\t12\t1:01:01\nh\t\t0:00:59\n", "", 0},
-        {"a field between delimiters", "a,5,b\n,6,\r\n", {.field = 2, .delimiter = ','}, "a,0:00:05,b\n,0:00:06,\r\n",
+        {"a field between delimiters", "a,5,b\n,6,\r\n", {.fields = field(2), .delimiter = ','},
+         "a,0:00:05,b\n,0:00:06,\r\n",
          "", 0},
-        {"blanks are bytes of a field", "a, 5\n", {.field = 2, .delimiter = ',', .invalid = on_invalid::fail}, "a, 5\n",
+        {"blanks are bytes of a field", "a, 5\n", {.fields = field(2), .delimiter = ',', .invalid = on_invalid::fail},
+         "a, 5\n",
          name + ": line 1, field 2: ' 5' is not a duration\n", 2},
-        {"an empty field", "a,,5\n", {.field = 2, .delimiter = ','}, "",
+        {"an empty field", "a,,5\n", {.fields = field(2), .delimiter = ','}, "",
          name + ": line 1, field 2: '' is not a duration\n", 2},
-        {"too few delimiters", "a,5\n", {.field = 3, .delimiter = ','}, "a,5\n", "", 0},
+        {"too few delimiters", "a,5\n", {.fields = field(3), .delimiter = ','}, "a,5\n", "", 0},
         // A delimiter that the common text is made of: "7" and "30"; "1", "2" and "3".
-        {"a digit for delimiter", "7930\n", {.field = 1, .delimiter = '9'}, "0:00:07930\n", "", 0},
-        {"a colon for delimiter", "1:2:3\n", {.field = 2, .delimiter = ':'}, "1:0:00:02:3\n", "", 0},
-        {"a CR delimiter before the LF", "a\r\n", {.field = 2, .delimiter = '\r'}, "",
+        {"a digit for delimiter", "7930\n", {.fields = field(1), .delimiter = '9'}, "0:00:07930\n", "", 0},
+        {"a colon for delimiter", "1:2:3\n", {.fields = field(2), .delimiter = ':'}, "1:0:00:02:3\n", "", 0},
+        {"a CR delimiter before the LF", "a\r\n", {.fields = field(2), .delimiter = '\r'}, "",
          not_one("1, field 2", "''"), 2},
         // Headers.
         {"a header", "secs\n5\n", {.header = 1}, "secs\n0:00:05\n", "", 0},
         {"two header lines", "a\nb\n5\n", {.header = 2}, "a\nb\n0:00:05\n", "", 0},
         {"more header than lines", "a\nb", {.header = 9}, "a\nb", "", 0},
         // A wrong line, in each mode.
-        {"abort", "x 1\ny 2a\nz 3\n", {.field = 2}, "x 0:00:01\n",
+        {"abort", "x 1\ny 2a\nz 3\n", {.fields = field(2)}, "x 0:00:01\n",
          name + ": line 2, field 2: '2a' is not a duration\n", 2},
-        {"fail", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::fail}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+        {"fail", "x 1\ny 2a\nz 3\n", {.fields = field(2), .invalid = on_invalid::fail}, "x 0:00:01\ny 2a\nz 0:00:03\n",
          name + ": line 2, field 2: '2a' is not a duration\n", 2},
-        {"warn", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::warn}, "x 0:00:01\ny 2a\nz 0:00:03\n",
+        {"warn", "x 1\ny 2a\nz 3\n", {.fields = field(2), .invalid = on_invalid::warn}, "x 0:00:01\ny 2a\nz 0:00:03\n",
          name + ": line 2, field 2: '2a' is not a duration\n", 0},
-        {"ignore", "x 1\ny 2a\nz 3\n", {.field = 2, .invalid = on_invalid::ignore}, "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
-        {"quoted in the message", "a \x1b[2J\n", {.field = 2}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
-        {"a long field", "a " + long_digits + " b\n", {.field = 2, .invalid = on_invalid::fail}, "a " + long_digits + " b\n",
+        {"ignore", "x 1\ny 2a\nz 3\n", {.fields = field(2), .invalid = on_invalid::ignore},
+         "x 0:00:01\ny 2a\nz 0:00:03\n", "", 0},
+        {"quoted in the message", "a \x1b[2J\n", {.fields = field(2)}, "", not_one("1, field 2", "'\\x1b[2J'"), 2},
+        {"a long field", "a " + long_digits + " b\n", {.fields = field(2), .invalid = on_invalid::fail},
+         "a " + long_digits + " b\n",
          not_one("1, field 2", "'" + long_digits.substr(0, 64) + "'..."), 2},
         {"a field too long to be one", zeros + zeros + "5\n", {.invalid = on_invalid::fail}, zeros + zeros + "5\n",
          not_one("1", "'" + zeros.substr(0, 64) + "'..."), 2},
         // A character that would cross the cut is left out whole.
-        {"a character across the cut", std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", {.field = 1, .invalid = on_invalid::warn},
+        {"a character across the cut", std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", {.fields = field(1), .invalid = on_invalid::warn},
          std::string(62, 'x') + "\xf0\x9f\x98\x80 5\n", not_one("1, field 1", "'" + std::string(62, 'x') + "'..."), 0},
         {"a character across the cut, on a long line", past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
-         {.field = 2, .invalid = on_invalid::warn}, past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
+         {.fields = field(2), .invalid = on_invalid::warn},
+         past_buffer + " " + std::string(62, 'x') + "\xf0\x9f\x98\x80\n",
          not_one("1, field 2", "'" + std::string(62, 'x') + "'..."), 0},
         // The longest field kept, its CR LF no part of it.
         {"the longest field, CR LF", std::string(4095, '0') + "7\r\n", {}, "0:00:07\r\n", "", 0},
@@ -148,34 +167,36 @@ std::vector<filter_case> filter_cases(const std::string& name)
          "x" + std::string(5000, '\t') + "5\n", not_one("1", "'x'..."), 2},
         {"blanks before, abort", "6\n" + blanks(4096) + "5\n7\n", {}, "0:00:06\n", not_one("2", "'5'..."), 2},
         // A NUL is no blank, before a field as in it.
-        {"a NUL before the field", std::string("\0" "2\n", 3), {.field = 1, .invalid = on_invalid::fail},
+        {"a NUL before the field", std::string("\0" "2\n", 3), {.fields = field(1), .invalid = on_invalid::fail},
          std::string("\0" "2\n", 3), not_one("1, field 1", "'\\x002'"), 2},
-        {"a NUL between blanks", std::string("a \0 2 9\n", 8), {.field = 2}, "", not_one("1, field 2", "'\\x00'"),
+        {"a NUL between blanks", std::string("a \0 2 9\n", 8), {.fields = field(2)},
+         "", not_one("1, field 2", "'\\x00'"),
          2},
         {"a NUL before a field, on a long line", past_buffer + std::string(" \0 5\n", 5),
-         {.field = 2, .invalid = on_invalid::fail}, past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
-        {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {.field = 2},
+         {.fields = field(2), .invalid = on_invalid::fail},
+         past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
+        {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {.fields = field(2)},
          past_buffer + " 0:00:05\r\n", "", 0},
         {"one byte longer, on a long line", past_buffer + " " + std::string(4096, '0') + "5\n",
-         {.field = 2, .invalid = on_invalid::warn}, past_buffer + " " + std::string(4096, '0') + "5\n",
+         {.fields = field(2), .invalid = on_invalid::warn}, past_buffer + " " + std::string(4096, '0') + "5\n",
          not_one("1, field 2", "'" + zeros.substr(0, 64) + "'..."), 0},
         // A Ctrl+Z is data to a filter.
         {"a Ctrl+Z line", "5\n\x1a\n7\n", {.invalid = on_invalid::warn}, "0:00:05\n\x1a\n0:00:07\n", not_one("2", "'\\x1a'"), 0},
         {"a Ctrl+Z in a line", "a\x1a" "b", {.invalid = on_invalid::warn}, "a\x1a" "b", not_one("1", "'a\\x1ab'"), 0},
         // The writer: output held back for an abort while the reader's buffer
         // is refilled, and lines longer than the room the writer has left.
-        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {.field = 2},
+        {"a held line across a read", repeated("x 1\n", 16383) + "abc 3661\n", {.fields = field(2)},
          repeated("x 0:00:01\n", 16383) + "abc 1:01:01\n", "", 0},
         // A line in the reader's buffer too long to be made in the writer's
         // at once: its field's result and the bytes after it put in turn, the
         // last of them at the writer's last byte.
         {"a converted line to the writer's end", std::string(65450, 'a') + " 1 " + std::string(76, 'b') + "\n",
-         {.field = 2}, std::string(65450, 'a') + " 0:00:01 " + std::string(76, 'b') + "\n", "", 0},
+         {.fields = field(2)}, std::string(65450, 'a') + " 0:00:01 " + std::string(76, 'b') + "\n", "", 0},
         // A line taken as it comes whose LF is put when the writer is full:
         // a byte put past its buffer would come out the same, and only the
         // sanitized build would see it.
         {"a line end at the writer's end", std::string(65536, 'a') + " 1 " + std::string(65527, 'b') + "\n",
-         {.field = 2}, std::string(65536, 'a') + " 0:00:01 " + std::string(65527, 'b') + "\n", "", 0},
+         {.fields = field(2)}, std::string(65536, 'a') + " 0:00:01 " + std::string(65527, 'b') + "\n", "", 0},
         {"lines longer than the writer's room", repeated(long_x + "\n1\n", 3) + "y\n", {.invalid = on_invalid::warn},
          repeated(long_x + "\n0:00:01\n", 3) + "y\n",
          not_one("1", "'" + long_x.substr(0, 64) + "'...") + not_one("3", "'" + long_x.substr(0, 64) + "'...") +
@@ -188,8 +209,14 @@ std::vector<filter_case> filter_cases(const std::string& name)
 std::vector<std::string> arguments(const filter::options& o)
 {
     std::vector<std::string> args = {"--filter"};
-    if (o.field)
-        args.push_back("--field=" + std::to_string(o.field));
+    if (!o.fields.is_whole_line()) {
+        // Those of the set among the first fields, where every case's lie.
+        std::string fields;
+        for (std::uint64_t n = 1; n <= 64; ++n)
+            if (o.fields.has(n))
+                fields += (fields.empty() ? "" : ",") + std::to_string(n);
+        args.push_back("--field=" + fields);
+    }
     if (o.delimiter >= 0)
         args.push_back(std::string("--delimiter=") + static_cast<char>(o.delimiter));
     if (o.header)
@@ -276,7 +303,7 @@ public:
     // Options and an input.
     std::pair<filter::options, std::string> next_case()
     {
-        filter::options o = {.field = below(4), .header = below(4) == 0 ? below(3) : 0,
+        filter::options o = {.fields = field(below(4)), .header = below(4) == 0 ? below(3) : 0,
                              .invalid = static_cast<on_invalid>(below(4))};
         const char delimiter = "\t,:0"[below(4)];
         if (below(2) == 0)

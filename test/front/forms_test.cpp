@@ -219,11 +219,11 @@ TEST(Forms, EachThroughTheFilterInOneReadAndByteByByte)
             SCOPED_TRACE(c.input + " " + to_option(c) + (bytes ? " byte by byte" : " in one read"));
             filter::options o;
             o.to = form_named(c.to);
-            o.field = 2;
+            o.fields = filter::field_set::only(2);
             o.invalid = filter::on_invalid::fail;
             const std::string line = "a " + c.input + " b\r\n";
             const outcome field = run_filter(o, line + line, bytes);
-            o.field = 0;
+            o.fields = filter::field_set::whole_line();
             const outcome whole = run_filter(o, c.input + "\n", bytes);
             if (c.wrong.empty()) {
                 const std::string converted = "a " + c.result + " b\r\n";
@@ -296,7 +296,7 @@ TEST(Forms, AnyReadSizesGiveTheSameOutput)
     for (int i = 0; i < 400; ++i)
         input += "x\t" + cases[random() % std::size(cases)].input + "\ty\n";
     filter::options o;
-    o.field = 2;
+    o.fields = filter::field_set::only(2);
     o.delimiter = '\t';
     o.invalid = filter::on_invalid::warn;
     const outcome once = run_filter(o, input, false);
