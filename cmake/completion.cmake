@@ -15,9 +15,9 @@ function(must_find what found)
   endif()
 endfunction()
 
-# {"to", required_argument, nullptr, static_cast<int>(kind::to)}: the
+# {"to", required_argument, nullptr, static_cast<int>(option::to)}: the
 # option, what it takes and its kind, which the rest of the source names it by.
-set(entry "{\"([a-z-]+)\", ([a-z]+)_argument, nullptr, static_cast<int>\\(kind::([a-z_]+)\\)}")
+set(entry "{\"([a-z-]+)\", ([a-z]+)_argument, nullptr, static_cast<int>\\(option::([a-z_]+)\\)}")
 string(REGEX MATCH "long_options\\[\\] = {[^;]*}" table "${text}")
 string(REGEX MATCHALL "${entry}" entries "${table}")
 must_find("long_options table" "${entries}")
@@ -36,26 +36,26 @@ foreach(e IN LISTS entries)
 endforeach()
 list(JOIN offered " " OPTIONS)
 
-string(REGEX MATCH "bool is_filter_option\\(kind k\\) { return [^;]*;" test "${text}")
-string(REGEX MATCHALL "kind::[a-z_]+" kinds "${test}")
+string(REGEX MATCH "bool is_filter_option\\(option k\\)[ \n]*{[ \n]*return [^;]*;" test "${text}")
+string(REGEX MATCHALL "option::[a-z_]+" kinds "${test}")
 must_find("is_filter_option" "${kinds}")
 set(FILTER_OPTIONS)
 foreach(k IN LISTS kinds)
-  string(REPLACE "kind::" "option_" k ${k})
+  string(REPLACE "option::" "option_" k ${k})
   must_find("long option of the filter's ${k}" "${${k}}")
   list(APPEND FILTER_OPTIONS ${${k}})
 endforeach()
 list(JOIN FILTER_OPTIONS " " FILTER_OPTIONS)
 
-# case kind::to: return named(v, {{"seconds", form::seconds}, ...}: the
+# case option::to: return unless(named(v, {{"seconds", form::seconds}, ...}: the
 # words an option's value is one of.
-string(REGEX MATCHALL "case kind::[a-z_]+:[ \n]+return named\\(v, [^;]*" cases "${text}")
+string(REGEX MATCHALL "case option::[a-z_]+:[ \n]+return [a-z]*\\(?named\\(v, [^;]*" cases "${text}")
 must_find("option whose value is named" "${cases}")
 set(VALUES)
 foreach(c IN LISTS cases)
-  string(REGEX MATCH "kind::([a-z_]+)" k "${c}")
+  string(REGEX MATCH "option::([a-z_]+)" k "${c}")
   set(name ${option_${CMAKE_MATCH_1}})
-  must_find("long option of kind::${CMAKE_MATCH_1}" "${name}")
+  must_find("long option of option::${CMAKE_MATCH_1}" "${name}")
   string(REGEX MATCHALL "{\"[^\"]+\"" words "${c}")
   string(REGEX REPLACE "[{\"]" "" words "${words}")
   list(JOIN words " " words)
