@@ -60,7 +60,59 @@ const form_case cases[] = {
     {"86400", "iso", "P1D"},
     {"0", "iso", "PT0S"},
     {"0.000", "iso", "PT0.000S"},
-    {"0", "dhms", "00:00:00"},
+    {"0", "dhms", "00:00"},
+
+    // Results. ps's elapsed time: the hours only where there are hours or
+    // days, the days only where there are any.
+    {"628", "dhms", "10:28"},
+    {"3600", "dhms", "01:00:00"},
+    {"86399", "dhms", "23:59:59"},
+    {"172800", "dhms", "2-00:00:00"},
+    {"183845", "dhms", "2-03:04:05"},
+    {"59.5", "dhms", "00:59.5"},
+    {"3600.000", "dhms", "01:00:00.000"},
+    {l, "dhms", "24855-03:14:07"},
+    // Minutes and seconds, the minutes unbounded.
+    {"7484", "ms", "124:44"},
+    {"0", "ms", "0:00"},
+    {"59", "ms", "0:59"},
+    {"2-03:04:05.25", "ms", "3064:05.25"},
+    {l, "ms", "35791394:07"},
+    // A timespan as systemd writes one, the week its largest unit; below a
+    // minute the first unit the rest reaches takes all of it, to the decimal
+    // place of the fraction given.
+    {"90061", "units", "1d 1h 1min 1s"},
+    {"183600", "units", "2d 3h"},
+    {"694861", "units", "1w 1d 1h 1min 1s"},
+    {"604800", "units", "1w"},
+    {"0", "units", "0"},
+    {"0.000", "units", "0"},
+    {"60.000", "units", "1min"},
+    {"1.5", "units", "1.5s"},
+    {"1.500000", "units", "1.500000s"},
+    {"61.5", "units", "1min 1.5s"},
+    {"0.1", "units", "100ms"},
+    {"3600.25", "units", "1h 250ms"},
+    {"0.0015", "units", "1.5ms"},
+    {"0.123456789", "units", "123.456789ms"},
+    {"0.000005", "units", "5us"},
+    {"0.000000001", "units", "1ns"},
+    {"1:02:03", "units", "1h 2min 3s"},
+    {l + ".999999999", "units", "3550w 5d 3h 14min 7.999999999s"},
+    // Japanese, its zero parts left out but for zero itself.
+    {"90061", "ja", "1日1時間1分1秒"},
+    {"93600", "ja", "1日2時間"},
+    {"90061.5", "ja", "1日1時間1分1.5秒"},
+    {"3600.5", "ja", "1時間0.5秒"},
+    {"3600.000", "ja", "1時間"},
+    {"0", "ja", "0秒"},
+    {"0.000", "ja", "0.000秒"},
+    {"3:00", "ja", "3分"},
+    {l, "ja", "24855日3時間14分7秒"},
+    // ISO 8601 leaves zero parts out too: the hour of 3600.000 is as exact.
+    {"3600.000", "iso", "PT1H"},
+    {"3600.500", "iso", "PT1H0.500S"},
+    {"90000.0", "iso", "P1DT1H"},
 
     // M:S; parts are not held below 60, as H:M:S's are not.
     {"3:45", "", "225"},
@@ -72,7 +124,7 @@ const form_case cases[] = {
     {"2147483648:0", "", "", too_large},
     {"0:2147483648", "", "", too_large},
     {"3:45", "hms", "0:03:45"},
-    {"3:45", "dhms", "00:03:45"},
+    {"3:45", "dhms", "03:45"},
     {"3:45", "iso", "PT3M45S"},
     {"3:45.5", "iso", "PT3M45.5S"},
     {"1:", "", "", not_one},
@@ -122,7 +174,7 @@ const form_case cases[] = {
     {"PT1.5M", "", "90.0"},
     {"PT0.123456789M", "", "7.407407340"},
     {"P0.5D", "seconds", "43200.0"},
-    {"P1.5D", "iso", "P1DT12H0.0S"},
+    {"P1.5D", "iso", "P1DT12H"},
     {"PT" + l + "S", "", l},
     {"P" + l + "DT" + l + "H" + l + "M" + l + ".999999999S", "", "193404524732467.999999999"},
     {"PT2147483648S", "", "", too_large},
@@ -208,6 +260,9 @@ conversion_text::form form_named(const std::string& to)
            : to == "hms"   ? form::hms
            : to == "dhms"  ? form::dhms
            : to == "iso"   ? form::iso
+           : to == "ms"    ? form::ms
+           : to == "units" ? form::units
+           : to == "ja"    ? form::ja
                            : form::natural;
 }
 
@@ -263,6 +318,9 @@ TEST(Forms, SentenceForm)
         {{"--to=iso", "90061"}, "90061秒は、\nP1DT1H1M1S\n"},
         {{"--to=seconds", "3661"}, "3661秒は、\n3661秒\n"},
         {{"1:2:3", "--to", "dhms"}, "1:2:3は\n01:02:03\n"},
+        {{"--to=ja", "90061"}, "90061秒は、\n1日1時間1分1秒\n"},
+        {{"--to=units", "1:2:3"}, "1:2:3は\n1h 2min 3s\n"},
+        {{"--to=ms", "7484"}, "7484秒は、\n124:44\n"},
     };
     for (const auto& s : sentences) {
         const outcome r = run_command_line(s.args);
@@ -277,7 +335,7 @@ TEST(Forms, WrongForm)
 {
     for (const std::string typed : {"--to=x", "--to=", "--to=ISO"}) {
         const outcome r = run_command_line({typed, "1"});
-        EXPECT_EQ(r.err, name() + ": '" + typed + "': the form is seconds, hms, dhms or iso; see " + name() +
+        EXPECT_EQ(r.err, name() + ": '" + typed + "': the form is seconds, hms, dhms, ms, iso, units or ja; see " + name() +
                              " --help\n");
         EXPECT_EQ(r.status, 2);
     }
