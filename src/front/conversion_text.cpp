@@ -280,8 +280,8 @@ char* put_timespan(char* p, const conversion& c, std::uint64_t total)
             p = put_text(put_count(p, total / seconds), unit);
         total %= seconds;
     }
-    // The rest in nanoseconds: below a minute, within 64 bits. The digits of
-    // a nanosecond count past the fraction's last are its coarse ones.
+    // The rest in nanoseconds, below a minute: within 64 bits. Its last
+    // coarse digits lie past the fraction's own, zeros that are not written.
     const int coarse = most_decimals - c.decimals;
     const std::uint64_t rest =
         total * powers_of_ten[duration::decimals_a_second] + std::uint64_t{c.fraction} * powers_of_ten[coarse];
@@ -306,9 +306,9 @@ char* make_other(char* p, const conversion& c, form to)
 {
     to = resolved(to, c.what);
     const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
-    // The longest, within longest_plain: 15 digits of days and 日, 2 and
-    // 時間, 2 and 分, 2 and a point and 9 decimals and 秒, 44 bytes, and
-    // the eight a number writes over after it.
+    // The longest, within longest_plain, is ja's: 10 digits of days and
+    // 日, 2 and 時間, 2 and 分, 2 and a point and 9 decimals and 秒, 41
+    // bytes, and the eight a number writes over after it.
     switch (to) {
     case form::seconds: return put_fraction(put_wide(p, total), c);
     case form::hms:
