@@ -166,10 +166,10 @@ char* put_wide(char* p, std::uint64_t v) { return writer::put_digits(p, static_c
 
 char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
 
-// value in exactly n digits, zeros before it.
-char* put_padded(char* p, std::uint64_t value, int n)
+// value, below 10 to the power n, in exactly n digits, zeros before it.
+char* put_padded(char* p, std::uint32_t value, std::uint32_t n)
 {
-    for (int k = n; k-- > 0; value /= 10)
+    for (std::uint32_t k = n; k-- > 0; value /= 10)
         p[k] = static_cast<char>('0' + value % 10);
     return p + n;
 }
@@ -216,8 +216,11 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 }
 
 // ps's elapsed time: the days where there are any, the hours where there
-// are days or hours, each but the days in two digits.
-char* put_elapsed(char* p, const conversion& c, std::uint64_t total)
+// are days or hours, each but the days in two digits. It and the forms
+// after it are out of line: inlined in make_other, they would cost each of
+// its results, a fraction's seconds as the filter writes them among them,
+// the registers they save.
+[[gnu::noinline]] char* put_elapsed(char* p, const conversion& c, std::uint64_t total)
 {
     const parts t = parts_of(total);
     if (t.days > 0) {
@@ -232,7 +235,7 @@ char* put_elapsed(char* p, const conversion& c, std::uint64_t total)
     return put_fraction(put_colon_two(p, t.seconds), c);
 }
 
-char* put_iso(char* p, const conversion& c, std::uint64_t total)
+[[gnu::noinline]] char* put_iso(char* p, const conversion& c, std::uint64_t total)
 {
     const parts t = parts_of(total);
     const bool has_seconds = seconds_kept(c, total);
@@ -243,7 +246,7 @@ char* put_iso(char* p, const conversion& c, std::uint64_t total)
     return has_seconds ? put_text(put_fraction(put_wide(p, t.seconds), c), "S") : p;
 }
 
-char* put_japanese(char* p, const conversion& c, std::uint64_t total)
+[[gnu::noinline]] char* put_japanese(char* p, const conversion& c, std::uint64_t total)
 {
     const parts t = parts_of(total);
     p = put_part(put_part(put_part(p, t.days, "日"), t.hours, "時間"), t.minutes, "分");
@@ -256,7 +259,7 @@ char* put_japanese(char* p, const conversion& c, std::uint64_t total)
 // rest is finer than the unit, to the decimal place of the conversion's
 // own fraction. Zero is 0. The week is the largest unit: systemd's own
 // months and years have lengths of its choosing.
-char* put_timespan(char* p, const conversion& c, std::uint64_t total)
+[[gnu::noinline]] char* put_timespan(char* p, const conversion& c, std::uint64_t total)
 {
     static constexpr std::pair<std::uint64_t, std::string_view> minutes_and_more[] = {
         {duration::seconds_a_week, "w"},
@@ -292,7 +295,8 @@ char* put_timespan(char* p, const conversion& c, std::uint64_t total)
         const std::uint64_t finer = rest % length;
         p = put_count(p, rest / length);
         if (finer > 0)
-            p = put_padded(put_text(p, "."), finer / powers_of_ten[coarse], decimals - coarse);
+            p = put_padded(put_text(p, "."), static_cast<std::uint32_t>(finer / powers_of_ten[coarse]),
+                           static_cast<std::uint32_t>(decimals - coarse));
         return put_text(p, unit);
     }
     return p == start ? put_text(p, "0") : p;
