@@ -24,6 +24,10 @@ struct hms {
 constexpr std::int32_t seconds_a_minute = 60, seconds_an_hour = 60 * seconds_a_minute,
                        seconds_a_day = 24 * seconds_an_hour, seconds_a_week = 7 * seconds_a_day;
 
+// Below a second, in the finest fraction taken, nine decimals: a
+// nanosecond, then a microsecond and a millisecond its powers of ten.
+constexpr int decimals_a_second = 9, decimals_a_millisecond = 6, decimals_a_microsecond = 3;
+
 // The parts of a count of seconds, each alone, so that a writer can make
 // each where it writes it: the hours unbounded, or as many as a day holds
 // below its whole days. Unsigned, in 32 bits for a count of 0..largest and

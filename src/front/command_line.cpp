@@ -154,7 +154,7 @@ failure::kind take_value(option k, const char* value, filter::options& o)
     switch (k) {
     case option::to:
         return unless(named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms},
-                                {"iso", form::iso}},
+                                {"ms", form::ms}, {"iso", form::iso}, {"units", form::units}, {"ja", form::ja}},
                             o.to),
                       kind::wrong_form);
     case option::field: {

@@ -164,54 +164,142 @@ using console::writer;
 // largest, a total, below 2^48).
 char* put_wide(char* p, std::uint64_t v) { return writer::put_digits(p, static_cast<std::int64_t>(v)); }
 
+char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
+
+// value, below 10 to the power n, in exactly n digits, zeros before it.
+char* put_padded(char* p, std::uint32_t value, std::uint32_t n)
+{
+    for (std::uint32_t k = n; k-- > 0; value /= 10)
+        p[k] = static_cast<char>('0' + value % 10);
+    return p + n;
+}
+
 char* put_fraction(char* p, const conversion& c)
 {
     if (c.decimals == 0)
         return p;
     *p++ = '.';
-    for (std::uint32_t f = c.fraction, k = c.decimals; k-- > 0; f /= 10)
-        p[k] = static_cast<char>('0' + f % 10);
-    return p + c.decimals;
+    return put_padded(p, c.fraction, c.decimals);
 }
 
-// H:MM:SS or HH:MM:SS of the seconds below a day or, in hms, of all.
-char* put_clock(char* p, std::uint64_t seconds, bool two_digit_hours)
+// ":SS" of seconds below a minute, or ":MM" of minutes below an hour.
+char* put_colon_two(char* p, std::uint64_t sixtieths)
 {
-    const std::uint64_t hours = duration::hours_of(seconds);
-    p = two_digit_hours && hours < 10 ? writer::put_two_digits(p, static_cast<std::uint32_t>(hours))
-                                      : put_wide(p, hours);
     *p++ = ':';
-    p = writer::put_two_digits(p, static_cast<std::uint32_t>(duration::minutes_of(seconds)));
-    *p++ = ':';
-    return writer::put_two_digits(p, static_cast<std::uint32_t>(duration::seconds_of(seconds)));
+    return writer::put_two_digits(p, static_cast<std::uint32_t>(sixtieths));
 }
 
-char* put_iso(char* p, const conversion& c, std::uint64_t total)
+// A total's days, hours, minutes and seconds, the hours below a day.
+struct parts {
+    std::uint64_t days, hours, minutes, seconds;
+};
+
+parts parts_of(std::uint64_t total)
 {
-    const std::uint64_t days = duration::days_of(total), rest = duration::below_a_day(total);
-    const std::uint64_t hours = duration::hours_of(rest), minutes = duration::minutes_of(rest),
-                        seconds = duration::seconds_of(rest);
-    *p++ = 'P';
-    if (days > 0) {
-        p = put_wide(p, days);
-        *p++ = 'D';
+    const std::uint64_t rest = duration::below_a_day(total);
+    return {duration::days_of(total), duration::hours_of(rest), duration::minutes_of(rest),
+            duration::seconds_of(rest)};
+}
+
+// Where zero parts are left out, the seconds are kept where they or their
+// fraction are more than zero, or where all is zero: a result is never
+// empty, and a fraction of zeros alone keeps the decimals it came with.
+bool seconds_kept(const conversion& c, std::uint64_t total)
+{
+    return duration::seconds_of(total) > 0 || c.fraction > 0 || total == 0;
+}
+
+// value and its unit, where it is more than zero.
+char* put_part(char* p, std::uint64_t value, std::string_view unit)
+{
+    return value > 0 ? put_text(put_wide(p, value), unit) : p;
+}
+
+// ps's elapsed time: the days where there are any, the hours where there
+// are days or hours, each but the days in two digits. It and the forms
+// after it are out of line: inlined in make_other, they would cost each of
+// its results, a fraction's seconds as the filter writes them among them,
+// the registers they save.
+[[gnu::noinline]] char* put_elapsed(char* p, const conversion& c, std::uint64_t total)
+{
+    const parts t = parts_of(total);
+    if (t.days > 0) {
+        p = put_wide(p, t.days);
+        *p++ = '-';
     }
-    // Zero is PT0S; a fraction, even of zeros, is kept on the seconds.
-    const bool has_seconds = seconds > 0 || c.decimals > 0 || total == 0;
-    if (hours == 0 && minutes == 0 && !has_seconds)
+    if (t.days > 0 || t.hours > 0) {
+        p = writer::put_two_digits(p, static_cast<std::uint32_t>(t.hours));
+        *p++ = ':';
+    }
+    p = writer::put_two_digits(p, static_cast<std::uint32_t>(t.minutes));
+    return put_fraction(put_colon_two(p, t.seconds), c);
+}
+
+[[gnu::noinline]] char* put_iso(char* p, const conversion& c, std::uint64_t total)
+{
+    const parts t = parts_of(total);
+    const bool has_seconds = seconds_kept(c, total);
+    p = put_part(put_text(p, "P"), t.days, "D");
+    if (t.hours == 0 && t.minutes == 0 && !has_seconds)
         return p;
-    *p++ = 'T';
-    for (const auto& [value, letter] : {std::pair{hours, 'H'}, {minutes, 'M'}}) {
-        if (value > 0) {
-            p = put_wide(p, value);
-            *p++ = letter;
-        }
+    p = put_part(put_part(put_text(p, "T"), t.hours, "H"), t.minutes, "M");
+    return has_seconds ? put_text(put_fraction(put_wide(p, t.seconds), c), "S") : p;
+}
+
+[[gnu::noinline]] char* put_japanese(char* p, const conversion& c, std::uint64_t total)
+{
+    const parts t = parts_of(total);
+    p = put_part(put_part(put_part(p, t.days, "日"), t.hours, "時間"), t.minutes, "分");
+    return seconds_kept(c, total) ? put_text(put_fraction(put_wide(p, t.seconds), c), "秒") : p;
+}
+
+// A timespan as systemd writes one: each unit that is more than zero, from
+// the largest, a blank between them; below a minute, the first unit that
+// the rest reaches takes all of it, a fraction after its point where the
+// rest is finer than the unit, to the decimal place of the conversion's
+// own fraction. Zero is 0. The week is the largest unit: systemd's own
+// months and years have lengths of its choosing.
+[[gnu::noinline]] char* put_timespan(char* p, const conversion& c, std::uint64_t total)
+{
+    static constexpr std::pair<std::uint64_t, std::string_view> minutes_and_more[] = {
+        {duration::seconds_a_week, "w"},
+        {duration::seconds_a_day, "d"},
+        {duration::seconds_an_hour, "h"},
+        {duration::seconds_a_minute, "min"},
+    };
+    // The units below a minute, each by the decimals of a second it spans.
+    static constexpr std::pair<int, std::string_view> below_a_minute[] = {
+        {duration::decimals_a_second, "s"},
+        {duration::decimals_a_millisecond, "ms"},
+        {duration::decimals_a_microsecond, "us"},
+        {0, "ns"},
+    };
+    const char* const start = p;
+    const auto put_count = [start](char* q, std::uint64_t value) {
+        return put_wide(q == start ? q : put_text(q, " "), value);
+    };
+    for (const auto& [seconds, unit] : minutes_and_more) {
+        if (total >= seconds)
+            p = put_text(put_count(p, total / seconds), unit);
+        total %= seconds;
     }
-    if (has_seconds) {
-        p = put_fraction(put_wide(p, seconds), c);
-        *p++ = 'S';
+    // The rest in nanoseconds, below a minute: within 64 bits. Its last
+    // coarse digits lie past the fraction's own, zeros that are not written.
+    const int coarse = most_decimals - c.decimals;
+    const std::uint64_t rest =
+        total * powers_of_ten[duration::decimals_a_second] + std::uint64_t{c.fraction} * powers_of_ten[coarse];
+    for (const auto& [decimals, unit] : below_a_minute) {
+        const std::uint64_t length = powers_of_ten[decimals];
+        if (rest < length)
+            continue;
+        const std::uint64_t finer = rest % length;
+        p = put_count(p, rest / length);
+        if (finer > 0)
+            p = put_padded(put_text(p, "."), static_cast<std::uint32_t>(finer / powers_of_ten[coarse]),
+                           static_cast<std::uint32_t>(decimals - coarse));
+        return put_text(p, unit);
     }
-    return p;
+    return p == start ? put_text(p, "0") : p;
 }
 
 }  // namespace
@@ -222,18 +310,20 @@ char* make_other(char* p, const conversion& c, form to)
 {
     to = resolved(to, c.what);
     const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
-    // The longest, within longest_plain: P, 20 digits of days and D, T, 2
-    // and H, 2 and M, 2 and a point and 9 decimals and S, 42 bytes, and
-    // the eight a number writes over after it.
+    // The longest, within longest_plain, is ja's: 10 digits of days and
+    // 日, 2 and 時間, 2 and 分, 2 and a point and 9 decimals and 秒, 41
+    // bytes, and the eight a number writes over after it.
     switch (to) {
     case form::seconds: return put_fraction(put_wide(p, total), c);
-    case form::hms: return put_fraction(put_clock(p, total, false), c);
-    case form::dhms:
-        if (const std::uint64_t days = duration::days_of(total); days > 0) {
-            p = put_wide(p, days);
-            *p++ = '-';
-        }
-        return put_fraction(put_clock(p, duration::below_a_day(total), true), c);
+    case form::hms:
+        p = put_colon_two(put_wide(p, duration::hours_of(total)), duration::minutes_of(total));
+        return put_fraction(put_colon_two(p, duration::seconds_of(total)), c);
+    case form::ms:
+        p = put_wide(p, total / duration::seconds_a_minute);
+        return put_fraction(put_colon_two(p, duration::seconds_of(total)), c);
+    case form::dhms: return put_elapsed(p, c, total);
+    case form::units: return put_timespan(p, c, total);
+    case form::ja: return put_japanese(p, c, total);
     default: return put_iso(p, c, total);
     }
 }

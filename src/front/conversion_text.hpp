@@ -42,10 +42,13 @@ constexpr bool is_conversion(const conversion& c) { return c.wrong == failure::k
 conversion parse(std::string_view text);
 
 // What a result is written as: natural is a count as H:MM:SS, any other
-// form as its seconds; hms with the hours unbounded; dhms as D-HH:MM:SS, the
-// days only where there are any; iso as P2DT3H4M5S. Any fraction follows the
-// seconds in as many digits as it came with.
-enum class form : std::uint8_t { natural, seconds, hms, dhms, iso };
+// form as its seconds; hms with the hours unbounded; dhms as ps writes an
+// elapsed time, [[D-]HH:]MM:SS; iso as P2DT3H4M5S; ms as M:SS, the minutes
+// unbounded; units as systemd writes a timespan, 1w 2d 3h 4min 5s; ja as
+// 2日3時間4分5秒. Any fraction follows the seconds in as many digits as it
+// came with (units puts it on the first unit below a minute that there is,
+// to the same decimal place); iso and ja leave zero parts out.
+enum class form : std::uint8_t { natural, seconds, hms, dhms, iso, ms, units, ja };
 
 // The form a result of what is written in: natural made the one it stands for.
 constexpr form resolved(form to, kind what)

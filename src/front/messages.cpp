@@ -147,7 +147,7 @@ const char* words_of(failure::kind why)
     case kind::wrong_form:
         // TRANSLATORS: the option and its value, quoted already; the forms
         // are the option's values, not to be translated.
-        return english("%s: the form is seconds, hms, dhms or iso");
+        return english("%s: the form is seconds, hms, dhms, ms, iso, units or ja");
     case kind::filter_option:
         // TRANSLATORS: the option, quoted already.
         return english("%s is an option of --filter");

@@ -209,12 +209,6 @@ std::string conversions_of(const char* text)
     return found;
 }
 
-std::uint64_t test_seed()
-{
-    const char* const given = std::getenv("HMSCONV_TEST_SEED");
-    return given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-}
-
 std::string read_file(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
@@ -242,7 +236,7 @@ TEST(Catalogue, DamagedAtRandomEveryMessageComesWhole)
     ASSERT_GT(english.size(), 20u);
 
     const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (HMSCONV_TEST_SEED=" + std::to_string(seed) + " repeats it)");
+    SCOPED_TRACE(seed_said(seed));
     std::mt19937_64 random(seed);
     const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     const auto start = std::chrono::steady_clock::now();

@@ -154,10 +154,10 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--inv", "stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
         // --NAME=VALUE cut where any text is, however long the value: a
         // character that would cross the cut is left out whole.
-        {{"--to=" + std::string(59, 'x')}, "'--to=" + std::string(59, 'x') + "': the form is seconds, hms, dhms or iso"},
-        {{"--to", std::string(60, 'x')}, "'--to=" + std::string(59, 'x') + "'...: the form is seconds, hms, dhms or iso"},
+        {{"--to=" + std::string(59, 'x')}, "'--to=" + std::string(59, 'x') + "': the form is seconds, hms, dhms, ms, iso, units or ja"},
+        {{"--to", std::string(60, 'x')}, "'--to=" + std::string(59, 'x') + "'...: the form is seconds, hms, dhms, ms, iso, units or ja"},
         {{"--to=" + std::string(58, 'x') + "\xf0\x9f\x98\x80"},
-         "'--to=" + std::string(58, 'x') + "'...: the form is seconds, hms, dhms or iso"},
+         "'--to=" + std::string(58, 'x') + "'...: the form is seconds, hms, dhms, ms, iso, units or ja"},
         {{"--filter", "--fie", std::string(70000, 'x')},
          "'--field=" + std::string(56, 'x') + "'...: the field is a number from 1"},
         {{"--filter", "-d"}, "option '-d' needs a value"},

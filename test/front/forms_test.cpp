@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "front/command_line.hpp"
 #include "front/conversion_text.hpp"
 #include "front/filter.hpp"
 #include "support/memory_streams.hpp"
+#include "support/test_settings.hpp"
 #include "console/streams.hpp"
 
 namespace {
@@ -60,7 +64,59 @@ const form_case cases[] = {
     {"86400", "iso", "P1D"},
     {"0", "iso", "PT0S"},
     {"0.000", "iso", "PT0.000S"},
-    {"0", "dhms", "00:00:00"},
+    {"0", "dhms", "00:00"},
+
+    // Results. ps's elapsed time: the hours only where there are hours or
+    // days, the days only where there are any.
+    {"628", "dhms", "10:28"},
+    {"3600", "dhms", "01:00:00"},
+    {"86399", "dhms", "23:59:59"},
+    {"172800", "dhms", "2-00:00:00"},
+    {"183845", "dhms", "2-03:04:05"},
+    {"59.5", "dhms", "00:59.5"},
+    {"3600.000", "dhms", "01:00:00.000"},
+    {l, "dhms", "24855-03:14:07"},
+    // Minutes and seconds, the minutes unbounded.
+    {"7484", "ms", "124:44"},
+    {"0", "ms", "0:00"},
+    {"59", "ms", "0:59"},
+    {"2-03:04:05.25", "ms", "3064:05.25"},
+    {l, "ms", "35791394:07"},
+    // A timespan as systemd writes one, the week its largest unit; below a
+    // minute the first unit the rest reaches takes all of it, to the decimal
+    // place of the fraction given.
+    {"90061", "units", "1d 1h 1min 1s"},
+    {"183600", "units", "2d 3h"},
+    {"694861", "units", "1w 1d 1h 1min 1s"},
+    {"604800", "units", "1w"},
+    {"0", "units", "0"},
+    {"0.000", "units", "0"},
+    {"60.000", "units", "1min"},
+    {"1.5", "units", "1.5s"},
+    {"1.500000", "units", "1.500000s"},
+    {"61.5", "units", "1min 1.5s"},
+    {"0.1", "units", "100ms"},
+    {"3600.25", "units", "1h 250ms"},
+    {"0.0015", "units", "1.5ms"},
+    {"0.123456789", "units", "123.456789ms"},
+    {"0.000005", "units", "5us"},
+    {"0.000000001", "units", "1ns"},
+    {"1:02:03", "units", "1h 2min 3s"},
+    {l + ".999999999", "units", "3550w 5d 3h 14min 7.999999999s"},
+    // Japanese, its zero parts left out but for zero itself.
+    {"90061", "ja", "1日1時間1分1秒"},
+    {"93600", "ja", "1日2時間"},
+    {"90061.5", "ja", "1日1時間1分1.5秒"},
+    {"3600.5", "ja", "1時間0.5秒"},
+    {"3600.000", "ja", "1時間"},
+    {"0", "ja", "0秒"},
+    {"0.000", "ja", "0.000秒"},
+    {"3:00", "ja", "3分"},
+    {l, "ja", "24855日3時間14分7秒"},
+    // ISO 8601 leaves zero parts out too: the hour of 3600.000 is as exact.
+    {"3600.000", "iso", "PT1H"},
+    {"3600.500", "iso", "PT1H0.500S"},
+    {"90000.0", "iso", "P1DT1H"},
 
     // M:S; parts are not held below 60, as H:M:S's are not.
     {"3:45", "", "225"},
@@ -72,7 +128,7 @@ const form_case cases[] = {
     {"2147483648:0", "", "", too_large},
     {"0:2147483648", "", "", too_large},
     {"3:45", "hms", "0:03:45"},
-    {"3:45", "dhms", "00:03:45"},
+    {"3:45", "dhms", "03:45"},
     {"3:45", "iso", "PT3M45S"},
     {"3:45.5", "iso", "PT3M45.5S"},
     {"1:", "", "", not_one},
@@ -122,7 +178,7 @@ const form_case cases[] = {
     {"PT1.5M", "", "90.0"},
     {"PT0.123456789M", "", "7.407407340"},
     {"P0.5D", "seconds", "43200.0"},
-    {"P1.5D", "iso", "P1DT12H0.0S"},
+    {"P1.5D", "iso", "P1DT12H"},
     {"PT" + l + "S", "", l},
     {"P" + l + "DT" + l + "H" + l + "M" + l + ".999999999S", "", "193404524732467.999999999"},
     {"PT2147483648S", "", "", too_large},
@@ -208,6 +264,9 @@ conversion_text::form form_named(const std::string& to)
            : to == "hms"   ? form::hms
            : to == "dhms"  ? form::dhms
            : to == "iso"   ? form::iso
+           : to == "ms"    ? form::ms
+           : to == "units" ? form::units
+           : to == "ja"    ? form::ja
                            : form::natural;
 }
 
@@ -263,6 +322,9 @@ TEST(Forms, SentenceForm)
         {{"--to=iso", "90061"}, "90061秒は、\nP1DT1H1M1S\n"},
         {{"--to=seconds", "3661"}, "3661秒は、\n3661秒\n"},
         {{"1:2:3", "--to", "dhms"}, "1:2:3は\n01:02:03\n"},
+        {{"--to=ja", "90061"}, "90061秒は、\n1日1時間1分1秒\n"},
+        {{"--to=units", "1:2:3"}, "1:2:3は\n1h 2min 3s\n"},
+        {{"--to=ms", "7484"}, "7484秒は、\n124:44\n"},
     };
     for (const auto& s : sentences) {
         const outcome r = run_command_line(s.args);
@@ -277,7 +339,7 @@ TEST(Forms, WrongForm)
 {
     for (const std::string typed : {"--to=x", "--to=", "--to=ISO"}) {
         const outcome r = run_command_line({typed, "1"});
-        EXPECT_EQ(r.err, name() + ": '" + typed + "': the form is seconds, hms, dhms or iso; see " + name() +
+        EXPECT_EQ(r.err, name() + ": '" + typed + "': the form is seconds, hms, dhms, ms, iso, units or ja; see " + name() +
                              " --help\n");
         EXPECT_EQ(r.status, 2);
     }
@@ -309,6 +371,170 @@ TEST(Forms, AnyReadSizesGiveTheSameOutput)
         ASSERT_EQ(m->output(), once.out);
         ASSERT_EQ(m->errors(), once.err);
     }
+}
+
+std::uint64_t ten_to(int n)
+{
+    std::uint64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// A count of seconds drawn at random, with a fraction of 0 to most_decimals
+// digits: half of them below three days, where the forms leave out or shorten
+// their larger parts, half anywhere up to the limit.
+conversion_text::conversion random_duration(std::mt19937_64& random, int most_decimals = 9)
+{
+    const auto decimals = static_cast<std::uint8_t>(random() % (most_decimals + 1));
+    const std::uint64_t below = random() % 2 ? 3 * 86400 : std::uint64_t{2147483647} + 1;
+    return {.what = decimals > 0 ? conversion_text::kind::fractional_count : conversion_text::kind::count,
+            .decimals = decimals,
+            .seconds = static_cast<std::int32_t>(random() % below),
+            .fraction = static_cast<std::uint32_t>(random() % ten_to(decimals))};
+}
+
+std::string made(const conversion_text::conversion& c, conversion_text::form to)
+{
+    char buffer[conversion_text::longest_plain];
+    return {buffer, conversion_text::make_plain(buffer, c, to)};
+}
+
+std::string text_of(const conversion_text::conversion& c)
+{
+    std::string fraction = std::to_string(c.fraction);
+    fraction.insert(0, c.decimals - std::min<std::size_t>(c.decimals, fraction.size()), '0');
+    return std::to_string(c.seconds) + (c.decimals > 0 ? "." + fraction : "");
+}
+
+// Every form that hmsconv reads as well as writes: a result read back is
+// the duration it was made from, its seconds and its fraction.
+TEST(Forms, EachResultReadsBackAsItsDuration)
+{
+    using conversion_text::form;
+    const std::pair<const char*, form> forms_read[] = {
+        {"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"iso", form::iso}, {"ms", form::ms},
+        // Still to come, once hmsconv reads them: {"units", form::units}, {"ja", form::ja}.
+    };
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto nanoseconds = [](const conversion_text::conversion& c) {
+        return std::uint64_t{c.fraction} * ten_to(9 - c.decimals);
+    };
+    constexpr int durations = 20000;
+    for (int i = 0; i < durations; ++i) {
+        const conversion_text::conversion c = random_duration(random);
+        for (const auto& [name, to] : forms_read) {
+            const std::string result = made(c, to);
+            const conversion_text::conversion back = conversion_text::parse(result);
+            SCOPED_TRACE(text_of(c) + " --to=" + name + ": " + result);
+            ASSERT_TRUE(conversion_text::is_conversion(back));
+            ASSERT_EQ(duration::total(back.days, back.hours, back.minutes, back.seconds), c.seconds);
+            ASSERT_EQ(nanoseconds(back), nanoseconds(c));
+        }
+    }
+    std::printf("%d durations in %zu forms read back from seed %llu\n", durations, std::size(forms_read),
+                static_cast<unsigned long long>(seed));
+}
+
+// ps's elapsed time as procps writes it, [[DD-]hh:]mm:ss, made here by
+// printf's own formats.
+std::string ps_elapsed(std::uint32_t t)
+{
+    const unsigned ss = t % 60, mm = t / 60 % 60, hh = t / 3600 % 24, dd = t / 86400;
+    char b[64];
+    int n = 0;
+    if (dd)
+        n += std::snprintf(b + n, sizeof b - n, "%u-", dd);
+    if (dd || hh)
+        n += std::snprintf(b + n, sizeof b - n, "%02u:", hh);
+    std::snprintf(b + n, sizeof b - n, "%02u:%02u", mm, ss);
+    return b;
+}
+
+TEST(Forms, DhmsAsPsWritesIt)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    constexpr int counts = 100000;
+    for (int i = 0; i < counts; ++i) {
+        const conversion_text::conversion c = random_duration(random, 0);
+        ASSERT_EQ(made(c, conversion_text::form::dhms), ps_elapsed(static_cast<std::uint32_t>(c.seconds)))
+            << c.seconds;
+    }
+    std::printf("%d counts as ps writes them from seed %llu\n", counts, static_cast<unsigned long long>(seed));
+}
+
+// What systemd-analyze makes of each timespan: its microseconds and its own
+// text of them; empty where it is not installed.
+std::vector<std::pair<std::string, std::string>> systemd_timespans(const std::vector<std::string>& texts)
+{
+    std::vector<std::pair<std::string, std::string>> read;
+    if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0)
+        return read;
+    std::string command = "systemd-analyze timespan";
+    for (const std::string& t : texts)
+        command += " '" + t + "'";
+    FILE* const out = popen(command.c_str(), "r");
+    if (!out)
+        return read;
+    std::string said;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        said.append(buffer, n);
+    pclose(out);
+    // Each text's lines: "Original: ...", "      μs: N", "   Human: ...".
+    const auto after = [&said](std::size_t& at, const std::string& label) {
+        const std::size_t start = said.find(label, at);
+        if (start == std::string::npos)
+            return std::string();
+        const std::size_t from = start + label.size(), end = said.find('\n', from);
+        at = end;
+        return said.substr(from, end - from);
+    };
+    for (std::size_t at = 0; read.size() < texts.size();) {
+        std::string micro = after(at, "μs: ");
+        std::string human = after(at, "Human: ");
+        if (micro.empty())
+            break;
+        read.emplace_back(micro, human);
+    }
+    return read;
+}
+
+// Timespans as systemd reads them, the same microseconds, and as it writes
+// them, the same text, where systemd's own writing would be ours: a
+// fraction of none or six digits, its microseconds, and below its month
+// (30.44 days), its largest unit before the week.
+TEST(Forms, UnitsAsSystemdReadsAndWritesThem)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    std::vector<conversion_text::conversion> durations;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i) {
+        durations.push_back(random_duration(random, 6));
+        texts.push_back(made(durations.back(), conversion_text::form::units));
+    }
+    const auto read = systemd_timespans(texts);
+    if (read.empty()) {
+        GTEST_SKIP() << "systemd-analyze is not installed (apt-get install systemd): timespans not compared";
+    }
+    ASSERT_EQ(read.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const conversion_text::conversion& c = durations[i];
+        SCOPED_TRACE(text_of(c) + ": " + texts[i]);
+        const std::uint64_t micro = std::uint64_t(c.seconds) * 1000000 + c.fraction * ten_to(6 - c.decimals);
+        EXPECT_EQ(read[i].first, std::to_string(micro));
+        if ((c.decimals == 0 || c.decimals == 6) && c.seconds < 2629800) {
+            EXPECT_EQ(read[i].second, texts[i]);
+        }
+    }
+    std::printf("%zu timespans as systemd-analyze reads them from seed %llu\n", texts.size(),
+                static_cast<unsigned long long>(seed));
 }
 
 }  // namespace

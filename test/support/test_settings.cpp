@@ -1,6 +1,8 @@
 #include "support/test_settings.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <random>
 
 void take_test_settings(int argc, char** argv)
 {
@@ -75,4 +77,15 @@ std::string program_name()
     const std::string& path = program_is_windows() ? program_command().back() : program_command().front();
     const std::string name = path.substr(path.rfind('/') + 1);
     return program_is_windows() ? name.substr(0, name.size() - 4) : name;
+}
+
+std::uint64_t test_seed()
+{
+    const char* const given = std::getenv("HMSCONV_TEST_SEED");
+    return given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+}
+
+std::string seed_said(std::uint64_t seed)
+{
+    return "seed " + std::to_string(seed) + " (HMSCONV_TEST_SEED=" + std::to_string(seed) + " repeats it)";
 }

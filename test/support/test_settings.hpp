@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,3 +51,8 @@ std::string program_name();
     REQUIRE_PROGRAM();                                                                         \
     if (!program_has(feature))                                                                 \
     GTEST_SKIP() << "the program under test has no " feature
+
+// The seed of a property test: HMSCONV_TEST_SEED where it is set, to repeat
+// a run, else a new one; and the words that say it beside a failure.
+std::uint64_t test_seed();
+std::string seed_said(std::uint64_t seed);
