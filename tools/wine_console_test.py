@@ -73,8 +73,8 @@ DIALOGUES = {
 # hmsconv-cli.exe's own: the arguments, then the dialogue as above.
 HELP_START = ["使用法: hmsconv [--plain] [--to=FORM] [DURATION]...", "または: hmsconv --filter [OPTION]..."]
 CLI_DIALOGUES = {
-    "3661 12x": ("3661 12x", [
-        (None, ["hmsconv-cli: '12x' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行してください。",
+    "3661 12/": ("3661 12/", [
+        (None, ["hmsconv-cli: '12/' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行してください。",
                 "[status 2]"]),
     ]),
     "３６６１ and 3661": ("３６６１ 3661", [

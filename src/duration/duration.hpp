@@ -24,6 +24,11 @@ struct hms {
 constexpr std::int32_t seconds_a_minute = 60, seconds_an_hour = 60 * seconds_a_minute,
                        seconds_a_day = 24 * seconds_an_hour, seconds_a_week = 7 * seconds_a_day;
 
+// Below a second, the finest a fraction is kept in, nine decimals: how many
+// nanoseconds each unit is.
+constexpr std::int64_t nanoseconds_a_microsecond = 1000, nanoseconds_a_millisecond = 1000 * nanoseconds_a_microsecond,
+                       nanoseconds_a_second = 1000 * nanoseconds_a_millisecond;
+
 // The parts of a count of seconds, each alone, so that a writer can make
 // each where it writes it: the hours unbounded, or as many as a day holds
 // below its whole days. Unsigned, in 32 bits for a count of 0..largest and
