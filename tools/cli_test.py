@@ -56,8 +56,10 @@ class Cli(unittest.TestCase):
 
     def test_wrong_arguments_are_named_as_typed(self):
         self.check(["3661", "12/"], "", f"hmsconv-cli: '12/' {NOT_ONE}{see()}", 2)
-        # Full-width digits, as an IME gives them: named as they were typed.
-        self.check(["３６６１"], "", f"hmsconv-cli: '３６６１' {NOT_ONE}{see()}", 2)
+        # Full-width digits, as an IME gives them: read as digits, and named
+        # as they were typed.
+        self.check(["--plain", "３６６１"], "1:01:01\n")
+        self.check(["３６６１:"], "", f"hmsconv-cli: '３６６１:' {NOT_ONE}{see()}", 2)
         self.check(["2147483648"], "", f"hmsconv-cli: '2147483648' holds a number larger than 2147483647{see()}", 2)
         self.check(["--frob"], "", f"hmsconv-cli: unknown option '--frob'{see()}", 2)
         self.check(["--field=2"], "", f"hmsconv-cli: '--field=2' is an option of --filter{see()}", 2)

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -451,6 +453,84 @@ TEST(Forms, AnyReadSizesGiveTheSameOutput)
         EXPECT_EQ(filter::run(o, m->streams()), 0);
         ASSERT_EQ(m->output(), once.out);
         ASSERT_EQ(m->errors(), once.err);
+    }
+}
+
+// The unit forms against a peer that reads them: systemd-analyze timespan,
+// which says each text's microseconds. Random texts of the units both take
+// (none of months and years, of their own lengths there), each with a
+// name of its unit at random, blanks between the parts or none, and now and
+// then a fraction that stays whole in microseconds; hmsconv's seconds, made
+// microseconds here, must be the peer's.
+std::string microseconds_of(const std::string& seconds)
+{
+    const std::size_t point = seconds.find('.');
+    std::string fraction = point == std::string::npos ? "" : seconds.substr(point + 1);
+    fraction.resize(6, '0');
+    const std::string whole = seconds.substr(0, point);
+    const std::string all = whole + fraction;
+    const std::size_t first = all.find_first_not_of('0');
+    return first == std::string::npos ? "0" : all.substr(first);
+}
+
+std::string random_unit_form(std::mt19937& random)
+{
+    static const std::vector<std::vector<std::string>> names = {
+        {"w", "week", "weeks"}, {"d", "day", "days"},       {"h", "hr", "hour", "hours"},
+        {"m", "min", "minute", "minutes"}, {"s", "sec", "second", "seconds"}, {"ms", "msec"},
+        {"us", "usec", "µs"},
+    };
+    std::string text;
+    const bool blanks = random() % 2 == 0;
+    const std::size_t fraction_on = random() % (2 * names.size());  // past the units: none
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (random() % 2 != 0 && !(text.empty() && i + 1 == names.size()))
+            continue;
+        if (!text.empty() && blanks)
+            text += ' ';
+        text += std::to_string(random() % (i == 0 ? 100 : 1000));
+        // A fraction of a millisecond in up to three digits is whole in
+        // microseconds; of a larger unit, in any of up to three.
+        if (i == fraction_on && i + 1 < names.size())
+            text += "." + std::to_string(random() % 1000);
+        if (random() % 2 == 0)
+            text += ' ';
+        text += names[i][random() % names[i].size()];
+    }
+    return text;
+}
+
+TEST(Forms, UnitFormsAgreeWithSystemdAnalyze)
+{
+    if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "systemd-analyze is not installed (the package systemd): the unit forms are not checked "
+                        "against it";
+    const auto seed = static_cast<std::uint32_t>(std::random_device{}());
+    std::printf("seed %u\n", seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<std::string> texts, args = {"--plain", "--to=seconds", "--"};
+    std::string command = "systemd-analyze timespan";
+    for (int i = 0; i < 300; ++i) {
+        texts.push_back(random_unit_form(random));
+        args.push_back(texts.back());
+        command += " '" + texts.back() + "'";
+    }
+    std::string peer;
+    if (FILE* const p = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            peer.append(buffer, n);
+        EXPECT_EQ(pclose(p), 0) << peer;
+    }
+    std::istringstream peer_lines(peer), ours(run_command_line(args).out);
+    std::string line, seconds;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        while (std::getline(peer_lines, line) && line.find("μs: ") == std::string::npos) {
+        }
+        ASSERT_TRUE(std::getline(ours, seconds));
+        EXPECT_EQ(microseconds_of(seconds), line.substr(line.find("μs: ") + std::string("μs: ").size()));
     }
 }
 
