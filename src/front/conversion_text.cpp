@@ -69,8 +69,7 @@ conversion parse_parts(std::string_view text)
         return refused(not_a_conversion);
     // The menu writes a blank after each colon (1: 1: 1): a text has one
     // after each, or after none.
-    const std::size_t first_colon = text.find(':');
-    const bool spaced = first_colon != std::string_view::npos && text.substr(first_colon + 1).starts_with(' ');
+    bool spaced = false;
     std::int32_t* const all[] = {&c.hours, &c.minutes, &c.seconds};
     std::int32_t* const* const values = all + (2 - colons);
     for (std::size_t i = 0; i <= colons; ++i) {
@@ -79,6 +78,7 @@ conversion parse_parts(std::string_view text)
         if (k == not_a_conversion || text.empty() != last || (!last && text[0] != ':'))
             return refused(not_a_conversion);
         text.remove_prefix(!last);
+        spaced = spaced || (i == 0 && !last && text.starts_with(' '));
         if (!last && spaced && !text.starts_with(' '))
             return refused(not_a_conversion);
         text.remove_prefix(!last && spaced);
@@ -179,13 +179,11 @@ conversion parse_iso(std::string_view text)
 // and their case are those of the units as people write them at the command
 // line; M is a month there.
 struct unit {
-    std::int64_t nanoseconds;  // 0: none fixed, a year's or a month's
+    std::int64_t nanoseconds;
     std::string_view names[5];
 };
 constexpr std::int64_t a_second = duration::nanoseconds_a_second;
 constexpr unit units[] = {
-    {0, {"y", "year", "years", "年"}},
-    {0, {"M", "month", "months", "ヶ月", "か月"}},
     {duration::seconds_a_week * a_second, {"w", "week", "weeks", "週", "週間"}},
     {duration::seconds_a_day * a_second, {"d", "day", "days", "日"}},
     {duration::seconds_an_hour * a_second, {"h", "hr", "hour", "hours", "時間"}},
@@ -195,6 +193,8 @@ constexpr unit units[] = {
     {duration::nanoseconds_a_microsecond, {"us", "µs", "μs", "usec"}},
     {1, {"ns"}},
 };
+// Years and months, which have no fixed length: known, to be refused so.
+constexpr unit unfixed = {0, {"y", "year", "years", "年"}}, unfixed_months = {0, {"M", "month", "months", "ヶ月", "か月"}};
 
 // The most digits of a fraction that a unit's part is reckoned in, zeros
 // after the ninth aside: a fraction of that many times a week's seconds, or
@@ -250,8 +250,6 @@ failure::kind add_fraction(std::uint64_t scaled, std::size_t digits, bool in_sec
 failure::kind add_part(decimal::run whole, std::string_view fraction, const unit& u, total& t,
                        std::uint8_t& decimals)
 {
-    if (u.nanoseconds == 0)
-        return failure::kind::no_fixed_length;
     if (whole.value > static_cast<std::uint64_t>(duration::largest))
         return failure::kind::too_large;
     const std::size_t given = fraction.size();
@@ -303,14 +301,23 @@ std::string_view without_blanks(std::string_view text)
     return text;
 }
 
-// Which of units has name, or std::size(units).
-std::size_t unit_named_so(std::string_view name)
+// Whether u has name: the first byte before the rest, where most differ.
+bool has_name(const unit& u, std::string_view name)
 {
-    std::size_t i = 0;
-    for (; i < std::size(units); ++i)
-        if (std::find(std::begin(units[i].names), std::end(units[i].names), name) != std::end(units[i].names))
-            break;
-    return i;
+    return std::any_of(std::begin(u.names), std::end(u.names), [name](std::string_view n) {
+        return n.size() == name.size() && n[0] == name[0] && n.substr(1) == name.substr(1);
+    });
+}
+
+// Which of units has name, or std::size(units): those from next first, as
+// a text that is right has its unit among them.
+std::size_t unit_named_so(std::string_view name, std::size_t next)
+{
+    const auto has = [name](const unit& u) { return has_name(u, name); };
+    if (const unit* const u = std::find_if(units + next, std::end(units), has); u != std::end(units))
+        return static_cast<std::size_t>(u - units);
+    const unit* const earlier = std::find_if(units, units + next, has);
+    return earlier != units + next ? static_cast<std::size_t>(earlier - units) : std::size(units);
 }
 
 // What reading a text found: its conversion, and the unit its refusal names.
@@ -343,14 +350,18 @@ reading parse_units(std::string_view text)
             return text.empty() && !last.empty() ? reading{refused(failure::kind::unit_missing), last}
                                                  : reading{refused(not_a_conversion)};
         text.remove_prefix(name.size());
-        const std::size_t i = unit_named_so(name);
-        if (i == std::size(units))
+        const std::size_t i = unit_named_so(name, next);
+        if (i == std::size(units) && !has_name(unfixed, name) && !has_name(unfixed_months, name))
             return {refused(failure::kind::unknown_unit), name};
-        if (i < next)
+        if (i == std::size(units))
+            k = worse(k, failure::kind::no_fixed_length);
+        else if (i < next)
             return {refused(i + 1 == next ? failure::kind::unit_twice : failure::kind::units_out_of_order), name};
-        next = i + 1;
+        else {
+            next = i + 1;
+            k = worse(k, add_part(whole, fraction, units[i], t, decimals));
+        }
         last = name;
-        k = worse(k, add_part(whole, fraction, units[i], t, decimals));
         if (text.empty())
             break;
         text = without_blanks(text);
@@ -382,6 +393,9 @@ std::string_view made_ascii(std::string_view text, careful_room& room)
     return {room.bytes, n};
 }
 
+// Which way a text is read: as the digit forms, unless it begins with P (ISO
+// 8601) or has a unit's name and no colon; its full-width digits first made
+// ASCII.
 reading read(std::string_view text, careful_room& room)
 {
     text = made_ascii(text, room);
@@ -477,6 +491,12 @@ char* make_other(char* p, const conversion& c, form to)
 
 conversion parse(std::string_view text)
 {
+    // The digit forms as they are first, the careful way's most common
+    // texts, which then pay nothing for the others; but not where the text
+    // ends in a name (a unit's, or ISO 8601's letter), as no digit form does.
+    if (text.empty() || !is_name_byte(text.back()))
+        if (const conversion c = parse_parts(text); is_conversion(c))
+            return c;
     careful_room room;
     return read(text, room).c;
 }
