@@ -1,6 +1,8 @@
 #include "front/conversion_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "duration/decimal.hpp"
@@ -261,6 +263,8 @@ failure::kind add_part(decimal::run whole, std::string_view fraction, const unit
     const auto each = static_cast<std::uint64_t>(in_seconds ? u.nanoseconds / a_second : u.nanoseconds);
     (in_seconds ? t.seconds : t.nanoseconds) += whole.value * each;
     decimals = std::max(decimals, static_cast<std::uint8_t>(std::min(most_decimals, given + decimals_of(u))));
+    if (fraction.empty())
+        return none;
     return add_fraction(decimal::leading(fraction).value * each, fraction.size(), in_seconds, t);
 }
 
@@ -309,15 +313,30 @@ bool has_name(const unit& u, std::string_view name)
     });
 }
 
-// Which of units has name, or std::size(units): those from next first, as
-// a text that is right has its unit among them.
+// For each byte, the units (a bit each) with a name that begins with it:
+// a name typed is compared with theirs alone.
+constexpr std::array<std::uint16_t, 256> by_first_byte()
+{
+    std::array<std::uint16_t, 256> bits{};
+    for (std::size_t i = 0; i < std::size(units); ++i)
+        for (std::size_t k = 0; k < std::size(units[i].names); ++k)
+            if (!units[i].names[k].empty())
+                bits[static_cast<unsigned char>(units[i].names[k].front())] |= static_cast<std::uint16_t>(1u << i);
+    return bits;
+}
+constexpr std::array<std::uint16_t, 256> units_by_first_byte = by_first_byte();
+
+// Which of units has name (not empty), or std::size(units): those from next
+// first, as a text that is right has its unit among them.
 std::size_t unit_named_so(std::string_view name, std::size_t next)
 {
-    const auto has = [name](const unit& u) { return has_name(u, name); };
-    if (const unit* const u = std::find_if(units + next, std::end(units), has); u != std::end(units))
-        return static_cast<std::size_t>(u - units);
-    const unit* const earlier = std::find_if(units, units + next, has);
-    return earlier != units + next ? static_cast<std::size_t>(earlier - units) : std::size(units);
+    const unsigned candidates = units_by_first_byte[static_cast<unsigned char>(name[0])];
+    const unsigned from_next = candidates >> next << next;
+    for (const unsigned among : {from_next, candidates & ~from_next})
+        for (unsigned left = among; left != 0; left &= left - 1)
+            if (const auto i = static_cast<std::size_t>(std::countr_zero(left)); has_name(units[i], name))
+                return i;
+    return std::size(units);
 }
 
 // What reading a text found: its conversion, and the unit its refusal names.
