@@ -196,7 +196,7 @@ constexpr unit units[] = {
     {1, {"ns"}},
 };
 // Years and months, which have no fixed length: known, to be refused so.
-constexpr unit unfixed = {0, {"y", "year", "years", "年"}}, unfixed_months = {0, {"M", "month", "months", "ヶ月", "か月"}};
+constexpr unit years = {0, {"y", "year", "years", "年"}}, months = {0, {"M", "month", "months", "ヶ月", "か月"}};
 
 // The most digits of a fraction that a unit's part is reckoned in, zeros
 // after the ninth aside: a fraction of that many times a week's seconds, or
@@ -370,7 +370,7 @@ reading parse_units(std::string_view text)
                                                  : reading{refused(not_a_conversion)};
         text.remove_prefix(name.size());
         const std::size_t i = unit_named_so(name, next);
-        if (i == std::size(units) && !has_name(unfixed, name) && !has_name(unfixed_months, name))
+        if (i == std::size(units) && !has_name(years, name) && !has_name(months, name))
             return {refused(failure::kind::unknown_unit), name};
         if (i == std::size(units))
             k = worse(k, failure::kind::no_fixed_length);
