@@ -412,17 +412,29 @@ std::string_view made_ascii(std::string_view text, careful_room& room)
     return {room.bytes, n};
 }
 
-// Which way a text is read: as the digit forms, unless it begins with P (ISO
-// 8601) or has a unit's name and no colon; its full-width digits first made
-// ASCII.
-reading read(std::string_view text, careful_room& room)
+// Which way a text of ASCII digits is read: as the digit forms, unless it
+// begins with P (ISO 8601) or has a unit's name and no colon.
+reading read_made(std::string_view text)
 {
-    text = made_ascii(text, room);
     if (!text.empty() && (text[0] == 'P' || text[0] == 'p'))
         return {parse_iso(text)};
     if (text.find(':') == std::string_view::npos && std::any_of(text.begin(), text.end(), is_name_byte))
         return parse_units(text);
     return {parse_parts(text)};
+}
+
+// The same for any text, its full-width digits made ASCII; a text that ends
+// in a name, as a unit form does, is read as one first, with no look for
+// what would make it another.
+reading read(std::string_view text, careful_room& room)
+{
+    if (!text.empty() && text[0] != 'P' && text[0] != 'p' && is_name_byte(text.back())) {
+        const reading r = parse_units(text);
+        if (is_conversion(r.c) ||
+            (text.find(':') == std::string_view::npos && text.find('\xEF') == std::string_view::npos))
+            return r;
+    }
+    return read_made(made_ascii(text, room));
 }
 
 
