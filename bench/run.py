@@ -235,6 +235,12 @@ def command_line_instructions(program, work, counts=(5000, 50000)):
     return lines, menu_cost
 
 
+def units_of(seconds):
+    """seconds as hours, minutes and seconds in units, the zero ones left out."""
+    parts = [(seconds // 3600, "h"), (seconds // 60 % 60, "min"), (seconds % 60, "s")]
+    return " ".join(f"{n}{unit}" for n, unit in parts if n) or "0s"
+
+
 # The filter's three kinds of line, each made from gen.py's table: its
 # options, how its table is made from gen.py's, and numfmt's and mawk's
 # commands for the same conversion (mawk's writes the same bytes).
@@ -266,6 +272,13 @@ FILTER_KINDS = {
         "table": lambda text: "".join(
             "%s\t%s\t%d:%02d.%03d\n" % (host, count, int(s) // 60, int(s) % 60, int(count) % 1000)
             for host, count, s in (line.split("\t") for line in text.splitlines())),
+    },
+    # The same durations in units, as systemd and Go write them (1h 2min
+    # 3s, the zero parts left out), a whole line each: the careful way.
+    "units, whole lines": {
+        "options": [],
+        "table": lambda text: "".join(
+            units_of(int(line.split("\t")[2])) + "\n" for line in text.splitlines()),
     },
 }
 

@@ -55,13 +55,15 @@ class Cli(unittest.TestCase):
         self.check(["--", "59"], "59秒は、\n0: 0:59\n")
 
     def test_wrong_arguments_are_named_as_typed(self):
-        self.check(["3661", "12x"], "", f"hmsconv-cli: '12x' {NOT_ONE}{see()}", 2)
-        # Full-width digits, as an IME gives them: named as they were typed.
-        self.check(["３６６１"], "", f"hmsconv-cli: '３６６１' {NOT_ONE}{see()}", 2)
+        self.check(["3661", "12/"], "", f"hmsconv-cli: '12/' {NOT_ONE}{see()}", 2)
+        # Full-width digits, as an IME gives them: read as digits, and named
+        # as they were typed.
+        self.check(["--plain", "３６６１"], "1:01:01\n")
+        self.check(["３６６１:"], "", f"hmsconv-cli: '３６６１:' {NOT_ONE}{see()}", 2)
         self.check(["2147483648"], "", f"hmsconv-cli: '2147483648' holds a number larger than 2147483647{see()}", 2)
         self.check(["--frob"], "", f"hmsconv-cli: unknown option '--frob'{see()}", 2)
         self.check(["--field=2"], "", f"hmsconv-cli: '--field=2' is an option of --filter{see()}", 2)
-        self.check(["3661", "12x"], "", f"hmsconv-cli: '12x' {NOT_ONE_JA}{see_ja()}", 2, JAPANESE)
+        self.check(["3661", "12/"], "", f"hmsconv-cli: '12/' {NOT_ONE_JA}{see_ja()}", 2, JAPANESE)
 
     def test_help_and_version(self):
         for env, first in ((ENGLISH, "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"),

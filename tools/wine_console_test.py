@@ -73,15 +73,16 @@ DIALOGUES = {
 # hmsconv-cli.exe's own: the arguments, then the dialogue as above.
 HELP_START = ["使用法: hmsconv [--plain] [--to=FORM] [DURATION]...", "または: hmsconv --filter [OPTION]..."]
 CLI_DIALOGUES = {
-    "3661 12x": ("3661 12x", [
-        (None, ["hmsconv-cli: '12x' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行してください。",
+    "3661 12/": ("3661 12/", [
+        (None, ["hmsconv-cli: '12/' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行してください。",
                 "[status 2]"]),
     ]),
-    "３６６１ and 3661": ("３６６１ 3661", [
-        (None, ["hmsconv-cli: '３６６１' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行して"
+    "３６６１: and 3661": ("３６６１: 3661", [
+        (None, ["hmsconv-cli: '３６６１:' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行して"
                 "ください。", "[status 2]"]),
     ]),
     "--plain": ("--plain 3661 1:02:03", [(None, ["1:01:01", "3723", "[status 0]"])]),
+    "full-width digits and a Japanese unit": ("--plain ３６６１ 1時間30分", [(None, ["1:01:01", "5400", "[status 0]"])]),
     "a filter typed at the console": ("--filter --field 2 -d ,", [
         ("a,61", ["a,61", "a,0:01:01"]),
         ("時間,3661,秒", ["時間,3661,秒", "時間,1:01:01,秒"]),

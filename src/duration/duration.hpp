@@ -27,6 +27,10 @@ constexpr std::int32_t seconds_a_minute = 60, seconds_an_hour = 60 * seconds_a_m
 // Below a second, in the finest fraction taken, nine decimals: a
 // nanosecond, then a microsecond and a millisecond its powers of ten.
 constexpr int decimals_a_second = 9, decimals_a_millisecond = 6, decimals_a_microsecond = 3;
+// Below a second, the finest a fraction is kept in, nine decimals: how many
+// nanoseconds each unit is.
+constexpr std::int64_t nanoseconds_a_microsecond = 1000, nanoseconds_a_millisecond = 1000 * nanoseconds_a_microsecond,
+                       nanoseconds_a_second = 1000 * nanoseconds_a_millisecond;
 
 // The parts of a count of seconds, each alone, so that a writer can make
 // each where it writes it: the hours unbounded, or as many as a day holds

@@ -1,6 +1,8 @@
 #include "front/conversion_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "duration/decimal.hpp"
@@ -11,7 +13,7 @@
 namespace conversion_text {
 namespace {
 
-constexpr int most_decimals = 9;
+constexpr std::size_t most_decimals = 9;
 constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                            1000000000};
 
@@ -67,6 +69,9 @@ conversion parse_parts(std::string_view text)
     // Days come before hours, minutes and seconds, all three.
     if (colons > 2 || (dash != std::string_view::npos && colons != 2))
         return refused(not_a_conversion);
+    // The menu writes a blank after each colon (1: 1: 1): a text has one
+    // after each, or after none.
+    bool spaced = false;
     std::int32_t* const all[] = {&c.hours, &c.minutes, &c.seconds};
     std::int32_t* const* const values = all + (2 - colons);
     for (std::size_t i = 0; i <= colons; ++i) {
@@ -75,6 +80,10 @@ conversion parse_parts(std::string_view text)
         if (k == not_a_conversion || text.empty() != last || (!last && text[0] != ':'))
             return refused(not_a_conversion);
         text.remove_prefix(!last);
+        spaced = spaced || (i == 0 && !last && text.starts_with(' '));
+        if (!last && spaced && !text.starts_with(' '))
+            return refused(not_a_conversion);
+        text.remove_prefix(!last && spaced);
     }
     if (k != none)
         return refused(k);
@@ -103,6 +112,7 @@ conversion parse_iso(std::string_view text)
     static constexpr unit units[] = {
         {'Y', false, 0, nullptr},
         {'M', false, 0, nullptr},
+        {'W', false, duration::seconds_a_week, nullptr},
         {'D', false, duration::seconds_a_day, &conversion::days},
         {'H', true, duration::seconds_an_hour, &conversion::hours},
         {'M', true, duration::seconds_a_minute, &conversion::minutes},
@@ -111,6 +121,7 @@ conversion parse_iso(std::string_view text)
     const auto upper = [](char b) { return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b; };
     conversion c = {.what = kind::other_form};
     failure::kind k = none;
+    std::int64_t weeks = 0;
     text.remove_prefix(1);  // P
     bool in_time = false, any = false, time_any = false;
     std::size_t next = 0;
@@ -140,13 +151,20 @@ conversion parse_iso(std::string_view text)
         time_any = time_any || in_time;
         if (u.part)
             c.*u.part = value;
+        else if (u.seconds == duration::seconds_a_week)
+            weeks = value;
         if (c.decimals != had)
             fractional = &u;
     }
     if (!any || (in_time && !time_any))
         return refused(not_a_conversion);
+    // ISO 8601 writes weeks alone (P2W); before days too (P1W2D) they have
+    // one meaning, nine days, and are taken so: the days then hold both.
+    const std::int64_t days = weeks * (duration::seconds_a_week / duration::seconds_a_day) + c.days;
+    k = worse(k, duration::in_range(days) ? none : failure::kind::too_large);
     if (k != none)
         return refused(k);
+    c.days = static_cast<std::int32_t>(days);
     if (fractional && fractional->seconds > 1) {
         // A fraction of a larger part is a whole number of seconds and a
         // fraction of one in as many digits: the part's seconds are whole.
@@ -155,6 +173,268 @@ conversion parse_iso(std::string_view text)
         c.fraction = static_cast<std::uint32_t>(scaled % powers_of_ten[c.decimals]);
     }
     return c;
+}
+
+// The unit forms: a number, a fraction on it where it has one, and its unit,
+// then the next, blanks between them or none, each unit once and from the
+// largest to the smallest (1h 30min, 2d5h, 1.5h, 100ms, 1時間30分). The names
+// and their case are those of the units as people write them at the command
+// line; M is a month there.
+struct unit {
+    std::int64_t nanoseconds;
+    std::string_view names[5];
+};
+constexpr std::int64_t a_second = duration::nanoseconds_a_second;
+constexpr unit units[] = {
+    {duration::seconds_a_week * a_second, {"w", "week", "weeks", "週", "週間"}},
+    {duration::seconds_a_day * a_second, {"d", "day", "days", "日"}},
+    {duration::seconds_an_hour * a_second, {"h", "hr", "hour", "hours", "時間"}},
+    {duration::seconds_a_minute * a_second, {"m", "min", "minute", "minutes", "分"}},
+    {a_second, {"s", "sec", "second", "seconds", "秒"}},
+    {duration::nanoseconds_a_millisecond, {"ms", "msec", "ミリ秒"}},
+    {duration::nanoseconds_a_microsecond, {"us", "µs", "μs", "usec"}},
+    {1, {"ns"}},
+};
+// Years and months, which have no fixed length: known, to be refused so.
+constexpr unit years = {0, {"y", "year", "years", "年"}}, months = {0, {"M", "month", "months", "ヶ月", "か月"}};
+
+// The most digits of a fraction that a unit's part is reckoned in, zeros
+// after the ninth aside: a fraction of that many times a week's seconds, or
+// a millisecond's nanoseconds, fits in 64 bits.
+constexpr std::size_t most_reckoned_decimals = 12;
+
+// A total of the parts, in seconds and nanoseconds, the latter not yet
+// carried into the former.
+struct total {
+    std::uint64_t seconds = 0, nanoseconds = 0;
+};
+
+constexpr std::uint64_t ten_to(std::size_t n)
+{
+    std::uint64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The decimals a unit's whole number takes in seconds: 3 for a millisecond.
+constexpr std::size_t decimals_of(const unit& u)
+{
+    std::size_t k = 0;
+    for (std::int64_t n = u.nanoseconds; n < a_second; n *= 10)
+        ++k;
+    return k;
+}
+
+// The fraction of a unit, its digits' value times the unit's seconds (or,
+// below a second, its nanoseconds) in scaled, over 10 to the digits, added
+// to t; or too_fine where that is no whole number of nanoseconds.
+failure::kind add_fraction(std::uint64_t scaled, std::size_t digits, bool in_seconds, total& t)
+{
+    const std::uint64_t denominator = ten_to(digits);
+    if (!in_seconds) {
+        t.nanoseconds += scaled / denominator;
+        return scaled % denominator == 0 ? none : failure::kind::too_fine;
+    }
+    t.seconds += scaled / denominator;
+    const std::uint64_t rest = scaled % denominator;  // of a second, over the denominator
+    if (digits <= most_decimals) {
+        t.nanoseconds += rest * ten_to(most_decimals - digits);
+        return none;
+    }
+    t.nanoseconds += rest / ten_to(digits - most_decimals);
+    return rest % ten_to(digits - most_decimals) == 0 ? none : failure::kind::too_fine;
+}
+
+// The part of whole and fraction (its digits) of u added to t, in as many
+// decimals as decimals says, which it widens to the fraction's digits and
+// the unit's own (1.25ms: 5), nine at most; or what is wrong with it.
+failure::kind add_part(decimal::run whole, std::string_view fraction, const unit& u, total& t,
+                       std::uint8_t& decimals)
+{
+    if (whole.value > static_cast<std::uint64_t>(duration::largest))
+        return failure::kind::too_large;
+    const std::size_t given = fraction.size();
+    while (fraction.size() > most_decimals && fraction.ends_with('0'))
+        fraction.remove_suffix(1);
+    if (fraction.size() > most_reckoned_decimals)
+        return failure::kind::too_many_decimals;
+    const bool in_seconds = u.nanoseconds >= a_second;
+    const auto each = static_cast<std::uint64_t>(in_seconds ? u.nanoseconds / a_second : u.nanoseconds);
+    (in_seconds ? t.seconds : t.nanoseconds) += whole.value * each;
+    decimals = std::max(decimals, static_cast<std::uint8_t>(std::min(most_decimals, given + decimals_of(u))));
+    if (fraction.empty())
+        return none;
+    return add_fraction(decimal::leading(fraction).value * each, fraction.size(), in_seconds, t);
+}
+
+// A total as a conversion's parts, its fraction in decimals.
+conversion split(total t, std::uint8_t decimals)
+{
+    const std::uint64_t seconds = t.seconds + t.nanoseconds / a_second;
+    const std::uint64_t days = duration::days_of(seconds), rest = duration::below_a_day(seconds);
+    if (days > static_cast<std::uint64_t>(duration::largest))
+        return refused(failure::kind::too_large);
+    return {.what = kind::other_form,
+            .decimals = decimals,
+            .hours = static_cast<std::int32_t>(duration::hours_of(rest)),
+            .minutes = static_cast<std::int32_t>(duration::minutes_of(rest)),
+            .seconds = static_cast<std::int32_t>(duration::seconds_of(rest)),
+            .days = static_cast<std::int32_t>(days),
+            .fraction = static_cast<std::uint32_t>(t.nanoseconds % a_second / ten_to(most_decimals - decimals))};
+}
+
+// A byte of a unit's name: a letter, or one of a character past ASCII.
+constexpr bool is_name_byte(char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || static_cast<unsigned char>(b) >= 0x80;
+}
+
+std::string_view leading_name(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && is_name_byte(text[n]))
+        ++n;
+    return text.substr(0, n);
+}
+
+std::string_view without_blanks(std::string_view text)
+{
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    return text;
+}
+
+// Whether u has name: the first byte before the rest, where most differ.
+bool has_name(const unit& u, std::string_view name)
+{
+    return std::any_of(std::begin(u.names), std::end(u.names), [name](std::string_view n) {
+        return n.size() == name.size() && n[0] == name[0] && n.substr(1) == name.substr(1);
+    });
+}
+
+// For each byte, the units (a bit each) with a name that begins with it:
+// a name typed is compared with theirs alone.
+constexpr std::array<std::uint16_t, 256> by_first_byte()
+{
+    std::array<std::uint16_t, 256> bits{};
+    for (std::size_t i = 0; i < std::size(units); ++i)
+        for (std::size_t k = 0; k < std::size(units[i].names); ++k)
+            if (!units[i].names[k].empty())
+                bits[static_cast<unsigned char>(units[i].names[k].front())] |= static_cast<std::uint16_t>(1u << i);
+    return bits;
+}
+constexpr std::array<std::uint16_t, 256> units_by_first_byte = by_first_byte();
+
+// Which of units has name (not empty), or std::size(units): those from next
+// first, as a text that is right has its unit among them.
+std::size_t unit_named_so(std::string_view name, std::size_t next)
+{
+    const unsigned candidates = units_by_first_byte[static_cast<unsigned char>(name[0])];
+    const unsigned from_next = candidates >> next << next;
+    for (const unsigned among : {from_next, candidates & ~from_next})
+        for (unsigned left = among; left != 0; left &= left - 1)
+            if (const auto i = static_cast<std::size_t>(std::countr_zero(left)); has_name(units[i], name))
+                return i;
+    return std::size(units);
+}
+
+// What reading a text found: its conversion, and the unit its refusal names.
+struct reading {
+    conversion c;
+    std::string_view named = {};
+};
+
+reading parse_units(std::string_view text)
+{
+    total t;
+    std::uint8_t decimals = 0;
+    failure::kind k = none;
+    std::size_t next = 0;   // the largest unit that may come yet
+    std::string_view last;  // the name of the last unit, as typed
+    for (;;) {
+        const decimal::run whole = decimal::leading(text);
+        text.remove_prefix(whole.size);
+        const bool point = text.starts_with('.');
+        text.remove_prefix(point);
+        const std::string_view fraction = text.substr(0, decimal::leading(text).size);
+        text.remove_prefix(fraction.size());
+        if (whole.size == 0 || point == fraction.empty())
+            return {refused(not_a_conversion)};
+        text = without_blanks(text);
+        const std::string_view name = leading_name(text);
+        // A number alone after a unit (1h30): minutes, to the one who wrote
+        // it, and seconds to a reader that adds them; neither is taken.
+        if (name.empty())
+            return text.empty() && !last.empty() ? reading{refused(failure::kind::unit_missing), last}
+                                                 : reading{refused(not_a_conversion)};
+        text.remove_prefix(name.size());
+        const std::size_t i = unit_named_so(name, next);
+        if (i == std::size(units) && !has_name(years, name) && !has_name(months, name))
+            return {refused(failure::kind::unknown_unit), name};
+        if (i == std::size(units))
+            k = worse(k, failure::kind::no_fixed_length);
+        else if (i < next)
+            return {refused(i + 1 == next ? failure::kind::unit_twice : failure::kind::units_out_of_order), name};
+        else {
+            next = i + 1;
+            k = worse(k, add_part(whole, fraction, units[i], t, decimals));
+        }
+        last = name;
+        if (text.empty())
+            break;
+        text = without_blanks(text);
+        if (text.empty())
+            return {refused(not_a_conversion)};
+    }
+    return {k != none ? refused(k) : split(t, decimals)};
+}
+
+// Full-width digits, point and colon, as a Japanese input method writes
+// them, made ASCII in room where text has any, so that every form reads
+// them as its own. A duration so written is short: a text longer than room
+// is read as it is, and refused.
+std::string_view made_ascii(std::string_view text, careful_room& room)
+{
+    constexpr char lead = '\xEF', second = '\xBC';  // of U+FF00 to U+FF3F
+    if (text.find(lead) == std::string_view::npos || text.size() > sizeof room.bytes)
+        return text;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // U+FF01 to U+FF5E stand for ASCII '!' to '~', 0xFEE0 past them.
+        const char ascii = text[i] == lead && i + 2 < text.size() && text[i + 1] == second
+                               ? static_cast<char>(static_cast<unsigned char>(text[i + 2]) - 0x60)
+                               : '\0';
+        const bool taken = decimal::is_digit(ascii) || ascii == '.' || ascii == ':';
+        room.bytes[n++] = taken ? ascii : text[i];
+        i += taken ? 2 : 0;
+    }
+    return {room.bytes, n};
+}
+
+// Which way a text of ASCII digits is read: as the digit forms, unless it
+// begins with P (ISO 8601) or has a unit's name and no colon.
+reading read_made(std::string_view text)
+{
+    if (!text.empty() && (text[0] == 'P' || text[0] == 'p'))
+        return {parse_iso(text)};
+    if (text.find(':') == std::string_view::npos && std::any_of(text.begin(), text.end(), is_name_byte))
+        return parse_units(text);
+    return {parse_parts(text)};
+}
+
+// The same for any text, its full-width digits made ASCII; a text that ends
+// in a name, as a unit form does, is read as one first, with no look for
+// what would make it another.
+reading read(std::string_view text, careful_room& room)
+{
+    if (!text.empty() && text[0] != 'P' && text[0] != 'p' && is_name_byte(text.back())) {
+        const reading r = parse_units(text);
+        if (is_conversion(r.c) ||
+            (text.find(':') == std::string_view::npos && text.find('\xEF') == std::string_view::npos))
+            return r;
+    }
+    return read_made(made_ascii(text, room));
 }
 
 
@@ -332,9 +612,16 @@ char* make_other(char* p, const conversion& c, form to)
 
 conversion parse(std::string_view text)
 {
-    if (!text.empty() && (text[0] == 'P' || text[0] == 'p'))
-        return parse_iso(text);
-    return parse_parts(text);
+    // The digit forms as they are first, the careful way's most common
+    // texts, which then pay nothing for the others; but not where the text
+    // ends in a name (a unit's, or ISO 8601's letter), as no digit form does.
+    if (text.empty() || !is_name_byte(text.back()))
+        if (const conversion c = parse_parts(text); is_conversion(c))
+            return c;
+    careful_room room;
+    return read(text, room).c;
 }
+
+std::string_view named_unit(std::string_view text, careful_room& room) { return read(text, room).named; }
 
 }  // namespace conversion_text

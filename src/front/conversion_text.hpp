@@ -41,6 +41,15 @@ constexpr bool is_conversion(const conversion& c) { return c.wrong == failure::k
 
 conversion parse(std::string_view text);
 
+// Room for a text read the careful way, its full-width digits made ASCII.
+struct careful_room {
+    char bytes[256];
+};
+
+// The unit that the refusal of text names (failure::names_unit), as typed;
+// it may lie in room.
+std::string_view named_unit(std::string_view text, careful_room& room);
+
 // What a result is written as: natural is a count as H:MM:SS, any other
 // form as its seconds; hms with the hours unbounded; dhms as ps writes an
 // elapsed time, [[D-]HH:]MM:SS; iso as P2DT3H4M5S; ms as M:SS, the minutes

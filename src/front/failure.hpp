@@ -13,8 +13,12 @@ enum class kind : std::uint8_t {
     // A text (an argument, a line or a field) that is no conversion, the
     // worse after the better, as a message names the worst: a text that is
     // no duration at all says more than a year in it, and a year more than a
-    // number too large or a fraction too long.
-    too_many_decimals, too_large, no_fixed_length, not_a_conversion,
+    // number too large or a fraction too long. A unit form's faults of
+    // order, each found where the text stops being read, name a unit: the
+    // one twice, the one after a smaller, the one unknown, the one whose
+    // next number has none.
+    too_many_decimals, too_fine, too_large, no_fixed_length, unit_missing, unit_twice, units_out_of_order,
+    unknown_unit, not_a_conversion,
     // An option as typed; the ambiguous one is said with the options it may
     // begin.
     unknown_option, ambiguous_option, needs_value, takes_no_value,
@@ -23,5 +27,8 @@ enum class kind : std::uint8_t {
     // An option of the filter without --filter, a conversion with it.
     filter_option, conversion_with_filter,
 };
+
+// Whether a message of k names a unit as well as the text.
+constexpr bool names_unit(kind k) { return k >= kind::unit_missing && k <= kind::unknown_unit; }
 
 }  // namespace failure

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "front/catalogue.hpp"
+#include "front/conversion_text.hpp"
 #include "console/shown_text.hpp"
 #include "console/streams.hpp"
 #include "console/text.hpp"
@@ -115,6 +116,25 @@ const char* words_of(failure::kind why)
     case kind::too_many_decimals:
         // TRANSLATORS: an argument, a line or a field, quoted already.
         return english("%s has a fraction of more than 9 digits");
+    case kind::too_fine:
+        // TRANSLATORS: an argument, a line or a field, quoted already.
+        return english("%s has a fraction finer than 9 decimals of a second");
+    case kind::unit_missing:
+        // TRANSLATORS: an argument, a line or a field, quoted already, then
+        // the unit before the number that has none, quoted.
+        return english("%s has a number with no unit after %s, which could be minutes or seconds");
+    case kind::unit_twice:
+        // TRANSLATORS: an argument, a line or a field, quoted already, then
+        // the unit, quoted.
+        return english("%s has the unit %s more than once");
+    case kind::units_out_of_order:
+        // TRANSLATORS: an argument, a line or a field, quoted already, then
+        // the unit, quoted; the units go from the largest to the smallest.
+        return english("%s has %s after a smaller unit");
+    case kind::unknown_unit:
+        // TRANSLATORS: an argument, a line or a field, quoted already, then
+        // what stands where a unit would, quoted.
+        return english("%s: %s is no unit of time");
     case kind::no_fixed_length:
         // TRANSLATORS: an argument, a line or a field, quoted already;
         // Y and M are the letters of years and months in ISO 8601.
@@ -212,12 +232,23 @@ private:
     std::size_t size_ = 0;
 };
 
+// The unit that a message of why about text names, quoted, or nothing.
+struct unit_of {
+    unit_of(failure::kind why, std::string_view text)
+        : unit(failure::names_unit(why) ? conversion_text::named_unit(text, room) : std::string_view{})
+    {
+    }
+    conversion_text::careful_room room;
+    quoted unit;
+};
+
 }  // namespace
 
 void usage_error(console::writer& err, failure::kind why, std::string_view text, const char* more)
 {
+    const unit_of u(why, text);
     message m;
-    m.add(words_of(why), quoted(text).text, more);
+    m.add(words_of(why), quoted(text).text, failure::names_unit(why) ? u.unit.text : more);
     // TRANSLATORS: the program's name; said after a wrong argument.
     m.add(english("; see %s --help"), program());
     m.say(err);
@@ -237,7 +268,8 @@ void wrong_line(console::writer& err, failure::kind why, std::uint64_t line, std
         // TRANSLATORS: the line's number, the field's; what is wrong with
         // the field follows.
         m.add(english("line %s, field %s: "), line_number, field_number);
-    m.add(words_of(why), quoted(text, cut).text);
+    const unit_of u(why, text);
+    m.add(words_of(why), quoted(text, cut).text, u.unit.text);
     m.say(err);
 }
 

@@ -346,9 +346,9 @@ TEST(ProcessCommandLine, DamagedCatalogues)
     const std::string built = built_catalogue();
     ASSERT_GT(built.size(), 1000u) << "no catalogue beside the program";
     const std::string name = program_name();
-    const std::string english = name + ": '12x' is not a duration; see " + name + " --help\n";
+    const std::string english = name + ": '12/' is not a duration; see " + name + " --help\n";
     const std::string in_japanese =
-        name + ": '12x' は時間の長さではありません。詳しくは '" + name + " --help' を実行してください。\n";
+        name + ": '12/' は時間の長さではありません。詳しくは '" + name + " --help' を実行してください。\n";
     const std::string english_reason = name + ": cannot read standard input: Is a directory\n";
     const std::string japanese_reason = name + ": 標準入力を読み込めません: ディレクトリです\n";
     // Where the catalogue is whole but lacks the message, the C library's
@@ -372,7 +372,7 @@ TEST(ProcessCommandLine, DamagedCatalogues)
         {"a folder", folder, "", english, english_reason, false},
         {"a translation with a control", bytes,
          catalogue_of({{"%s is not a duration", "%s \x1b[2J"}, {"; see %s --help", "。%s --help"}}),
-         name + ": '12x' is not a duration。" + name + " --help\n", half_reason, false},
+         name + ": '12/' is not a duration。" + name + " --help\n", half_reason, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,7 +383,7 @@ TEST(ProcessCommandLine, DamagedCatalogues)
             std::filesystem::create_directory(copy.japanese());
         else
             std::ofstream(copy.japanese(), std::ios::binary) << c.catalogue;
-        const run_result wrong = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}});
+        const run_result wrong = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12/"}});
         EXPECT_EQ(wrong.err, c.wrong);
         EXPECT_EQ(wrong.status, 2);
         EXPECT_FALSE(wrong.timed_out);
@@ -413,14 +413,14 @@ TEST(ProcessCommandLine, CatalogueOfTheUsersLanguageAlone)
     for (const std::vector<std::string>& env :
          {std::vector<std::string>{"LANG=ja_JP.UTF-8"}, {"LANG=ja_JP.UTF-8", "LANGUAGE=:ja"}}) {
         SCOPED_TRACE(testing::PrintToString(env));
-        EXPECT_EQ(run_program("", {.env = env, .args = {"12x"}}).err,
-                  name + ": '12x' は時間の長さではありません。詳しくは '" + name + " --help' を実行してください。\n");
+        EXPECT_EQ(run_program("", {.env = env, .args = {"12/"}}).err,
+                  name + ": '12/' は時間の長さではありません。詳しくは '" + name + " --help' を実行してください。\n");
     }
     // A language whose name would lead elsewhere than to a language's
     // folder (here to the one of no language) is none.
     for (const char* language : {"LANGUAGE=_JP:ja", "LANGUAGE=.:ja", "LANGUAGE=/:ja"})
-        EXPECT_EQ(run_program("", {.env = {"LANG=C.UTF-8", language}, .args = {"12x"}}).err,
-                  name + ": '12x' は時間の長さではありません。詳しくは '" + name + " --help' を実行してください。\n");
+        EXPECT_EQ(run_program("", {.env = {"LANG=C.UTF-8", language}, .args = {"12/"}}).err,
+                  name + ": '12/' は時間の長さではありません。詳しくは '" + name + " --help' を実行してください。\n");
 }
 
 // A translation longer than a message's room is cut where a character
@@ -436,8 +436,8 @@ TEST(ProcessCommandLine, TranslationLongerThanAMessage)
         long_words += "長";
     std::ofstream(copy.japanese(), std::ios::binary) << catalogue_of({{"%s is not a duration", long_words}});
     const std::string name = program_name();
-    const std::string err = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}}).err;
-    const std::string whole = name + ": '12x' " + long_words.substr(3);
+    const std::string err = run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12/"}}).err;
+    const std::string whole = name + ": '12/' " + long_words.substr(3);
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.back(), '\n');
     EXPECT_LT(err.size(), whole.size());

@@ -119,7 +119,7 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{""}, "'" + not_one},
         {{" 5"}, "' 5" + not_one},
         {{"1:-2:3"}, "'1:-2:3" + not_one},
-        {{"１２"}, "'１２" + not_one},
+        {{"１２:"}, "'１２:" + not_one},
         {{"2147483648"}, "'2147483648" + too_large},
         {{"00000000002147483648"}, "'00000000002147483648" + too_large},
         {{"99999999999999999999999"}, "'99999999999999999999999" + too_large},
@@ -486,10 +486,10 @@ TEST(ProcessCommandLine, MessagesShowTheProgramsNameSafely)
     };
     for (const auto& n : names) {
         SCOPED_TRACE(testing::PrintToString(n.argv0.substr(0, 20)) + " of " + std::to_string(n.argv0.size()));
-        EXPECT_EQ(run_program("", {.args = {"12x"}, .argv0 = n.argv0}).err,
-                  n.shown + ": '12x' is not a duration; see " + n.shown + " --help\n");
-        EXPECT_EQ(run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12x"}, .argv0 = n.argv0}).err,
-                  n.shown + ": '12x' は時間の長さではありません。詳しくは '" + n.shown + " --help' を実行してください。\n");
+        EXPECT_EQ(run_program("", {.args = {"12/"}, .argv0 = n.argv0}).err,
+                  n.shown + ": '12/' is not a duration; see " + n.shown + " --help\n");
+        EXPECT_EQ(run_program("", {.env = {"LANG=ja_JP.UTF-8"}, .args = {"12/"}, .argv0 = n.argv0}).err,
+                  n.shown + ": '12/' は時間の長さではありません。詳しくは '" + n.shown + " --help' を実行してください。\n");
         EXPECT_EQ(run_program("", {.out = stdout_kind::full, .args = {"5"}, .argv0 = n.argv0}).err,
                   n.shown + ": cannot write standard output: No space left on device\n");
     }

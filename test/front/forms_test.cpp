@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,15 @@ const std::string not_one = "is not a duration";
 const std::string too_large = "holds a number larger than 2147483647";
 const std::string too_long_a_fraction = "has a fraction of more than 9 digits";
 const std::string no_fixed_length = "holds years or months, which have no fixed length in seconds";
+const std::string too_fine = "has a fraction finer than 9 decimals of a second";
+// A unit's fault names the unit, as typed.
+std::string unknown(const std::string& unit) { return ": '" + unit + "' is no unit of time"; }
+std::string twice(const std::string& unit) { return "has the unit '" + unit + "' more than once"; }
+std::string after_smaller(const std::string& unit) { return "has '" + unit + "' after a smaller unit"; }
+std::string no_unit_after(const std::string& unit)
+{
+    return "has a number with no unit after '" + unit + "', which could be minutes or seconds";
+}
 
 struct form_case {
     std::string input, to;  // to: the value of --to, or empty for none
@@ -196,13 +206,142 @@ const form_case cases[] = {
     {"PT1H1H", "", "", not_one},
     {"P1H", "", "", not_one},
     {"PT1D", "", "", not_one},
-    {"P1W", "", "", not_one},
     {"PTS", "", "", not_one},
     {"PT1", "", "", not_one},
     {"P1Yx", "", "", not_one},
+    // ISO 8601 weeks, alone and before days.
+    {"P1W", "", "604800"},
+    {"p2w", "", "1209600"},
+    {"P1W2D", "", "777600"},
+    {"P1W2DT3H", "dhms", "9-03:00:00"},
+    {"P1.5W", "", "907200.0"},
+    {"P306783378W", "", "185542587014400"},
+    {"P306783379W", "", "", too_large},
+    {"P" + l + "W", "", "", too_large},
+    {"P1D1W", "", "", not_one},
+    {"PT1W", "", "", not_one},
+
+    // Units as people write them, blanks between the parts or none.
+    {"1h30m", "", "5400"},
+    {"1h 30min", "", "5400"},
+    {"2d5h", "", "190800"},
+    {"90s", "", "90"},
+    {"5min", "", "300"},
+    {"1w", "", "604800"},
+    {"1 h 2 min 3 s", "", "3723"},
+    {"1h  2m", "", "3720"},
+    {"1w2d3h4m5s", "", "788645"},
+    {"2 weeks 1 day", "", "1296000"},
+    {"1week 2days", "seconds", "777600"},
+    {"1hr 1minute 1second", "", "3661"},
+    {"3hours 2minutes 1seconds", "", "10921"},
+    {"1hour 2mins", "", "", unknown("mins")},
+    {"1sec", "hms", "0:00:01"},
+    {"1d", "dhms", "1-00:00:00"},
+    {"0s", "", "0"},
+    {l + "s", "", l},
+    {l + "h", "", "7730941129200"},
+    {"306783378w", "", "185542587014400"},
+    {"2147483648s", "", "", too_large},
+    {"1h 2147483648s", "", "", too_large},
+    {"306783379w", "", "", too_large},
+    // Below a second: each unit its decimals, a fraction adding its own.
+    {"100ms", "", "0.100"},
+    {"1s 500ms", "", "1.500"},
+    {"1msec", "", "0.001"},
+    {"1us", "", "0.000001"},
+    {"1µs", "", "0.000001"},
+    {"1μs", "", "0.000001"},
+    {"1usec", "", "0.000001"},
+    {"1ns", "", "0.000000001"},
+    {"1ms 1us 1ns", "", "0.001001001"},
+    {"2h 100ms", "hms", "2:00:00.100"},
+    {"1.25ms", "", "0.00125"},
+    {"0.5us", "", "0.0000005"},
+    {"1.5ns", "", "", too_fine},
+    {"0.00000000001s", "", "", too_fine},
+    // A fraction on any part, kept exactly in its digits.
+    {"1.5h", "", "5400.0"},
+    {"0.25d", "", "21600.00"},
+    {"1.5h 30s", "", "5430.0"},
+    {"1.5m 0.25s", "", "90.25"},
+    {"0.123456789m", "", "7.407407340"},
+    {"1.0000000001h", "", "3600.000000360"},
+    {"0.0000000001m", "", "0.000000006"},
+    {"0.5000000000h", "", "1800.000000000"},
+    {"0.1234567890123h", "", "", too_long_a_fraction},
+    {"1.h", "", "", not_one},
+    {".5h", "", "", not_one},
+    {"1.5.5h", "", "", not_one},
+    {"1,5h", "", "", not_one},
+    // Each unit once, the largest first; a number alone after a unit is
+    // neither minutes nor seconds.
+    {"1h30", "", "", no_unit_after("h")},
+    {"1h 30", "", "", no_unit_after("h")},
+    {"1d 2h 3", "", "", no_unit_after("h")},
+    {"1h1h", "", "", twice("h")},
+    {"1h 2hr", "", "", twice("hr")},
+    {"1m1h", "", "", after_smaller("h")},
+    {"30s 1min", "", "", after_smaller("min")},
+    {"1ms 1s", "", "", after_smaller("s")},
+    // No unit, or none of time, or none of a fixed length.
+    {"1x", "", "", unknown("x")},
+    {"1H", "", "", unknown("H")},
+    {"1h 2X", "", "", unknown("X")},
+    {"1Min", "", "", unknown("Min")},
+    {"1M", "", "", no_fixed_length},
+    {"2months", "", "", no_fixed_length},
+    {"1month 1d", "", "", no_fixed_length},
+    {"1y", "", "", no_fixed_length},
+    {"1year", "", "", no_fixed_length},
+    {"3years", "", "", no_fixed_length},
+    {"h", "", "", not_one},
+    {"h1", "", "", not_one},
+    {"-1h", "", "", not_one},
+    {"1h-", "", "", not_one},
+    {"1h x", "", "", not_one},
+    {"1h:30", "", "", not_one},
+
+    // As Japanese is written, with ASCII or full-width digits.
+    {"1時間30分", "", "5400"},
+    {"1日2時間3分4秒", "", "93784"},
+    {"90秒", "", "90"},
+    {"１時間３０分", "", "5400"},
+    {"１日２時間", "", "93600"},
+    {"1週", "", "604800"},
+    {"2週間", "", "1209600"},
+    {"500ミリ秒", "", "0.500"},
+    {"１．５時間", "", "5400.0"},
+    {"1時間 30分", "", "5400"},
+    {"1分1時間", "", "", after_smaller("時間")},
+    {"1時", "", "", unknown("時")},
+    {"1時間30", "", "", no_unit_after("時間")},
+    {"1ヶ月", "", "", no_fixed_length},
+    {"2か月", "", "", no_fixed_length},
+    {"1年", "", "", no_fixed_length},
+    // Full-width digits, point and colon in the digit forms.
+    {"１２", "", "0:00:12"},
+    {"１２．５", "seconds", "12.5"},
+    {"１：３０", "", "90"},
+    {"１：０２：０３", "", "3723"},
+    {"1：02:03", "", "3723"},
+    {"２－０３：０４：０５", "", "", not_one},
+
+    // H: M: S as the menu writes it, a blank after each colon.
+    {"1: 1: 1", "", "3661"},
+    {"1: 02: 03.5", "", "3723.5"},
+    {"1: 30", "", "90"},
+    {"2-03: 04: 05", "", "183845"},
+    {"1: 1:1", "", "", not_one},
+    {"1:1: 1", "", "", not_one},
+    {"1:  1: 1", "", "", not_one},
+    {"1 :1:1", "", "", not_one},
 };
 
 std::string name() { return console::program_name(); }
+
+// The quoted text and why it is refused, as a message says them.
+std::string said(const form_case& c) { return "'" + c.input + "'" + (c.wrong[0] == ':' ? "" : " ") + c.wrong; }
 
 std::string to_option(const form_case& c) { return c.to.empty() ? "" : "--to=" + c.to; }
 
@@ -251,7 +390,7 @@ TEST(Forms, EachThroughTheCommandLine)
             EXPECT_EQ(r.status, 0);
         } else {
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, name() + ": '" + c.input + "' " + c.wrong + "; see " + name() + " --help\n");
+            EXPECT_EQ(r.err, name() + ": " + said(c) + "; see " + name() + " --help\n");
             EXPECT_EQ(r.status, 2);
         }
     }
@@ -272,7 +411,8 @@ conversion_text::form form_named(const std::string& to)
 
 TEST(Forms, EachThroughTheFilterInOneReadAndByteByByte)
 {
-    // As a field among others, a CR LF after its line, and as a whole line.
+    // As a field among others, a CR LF after its line, and as a whole line;
+    // a form with blanks in it a field between tabs.
     for (const form_case& c : cases) {
         for (const bool bytes : {false, true}) {
             SCOPED_TRACE(c.input + " " + to_option(c) + (bytes ? " byte by byte" : " in one read"));
@@ -280,22 +420,26 @@ TEST(Forms, EachThroughTheFilterInOneReadAndByteByByte)
             o.to = form_named(c.to);
             o.fields = filter::field_set::only(2);
             o.invalid = filter::on_invalid::fail;
-            const std::string line = "a " + c.input + " b\r\n";
+            const bool blanks = c.input.find(' ') != std::string::npos;
+            const std::string between = blanks ? "\t" : " ";
+            if (blanks)
+                o.delimiter = '\t';
+            const std::string line = "a" + between + c.input + between + "b\r\n";
             const outcome field = run_filter(o, line + line, bytes);
             o.fields = filter::field_set::whole_line();
             const outcome whole = run_filter(o, c.input + "\n", bytes);
             if (c.wrong.empty()) {
-                const std::string converted = "a " + c.result + " b\r\n";
+                const std::string converted = "a" + between + c.result + between + "b\r\n";
                 EXPECT_EQ(field.out, converted + converted);
                 EXPECT_EQ(whole.out, c.result + "\n");
                 EXPECT_EQ(field.err + whole.err, "");
                 EXPECT_EQ(field.status + whole.status, 0);
             } else {
-                const std::string said = "'" + c.input + "' " + c.wrong + "\n";
+                const std::string why = said(c) + "\n";
                 EXPECT_EQ(field.out, line + line);
                 EXPECT_EQ(whole.out, c.input + "\n");
-                EXPECT_EQ(field.err, name() + ": line 1, field 2: " + said + name() + ": line 2, field 2: " + said);
-                EXPECT_EQ(whole.err, name() + ": line 1: " + said);
+                EXPECT_EQ(field.err, name() + ": line 1, field 2: " + why + name() + ": line 2, field 2: " + why);
+                EXPECT_EQ(whole.err, name() + ": line 1: " + why);
                 EXPECT_EQ(field.status, 2);
                 EXPECT_EQ(whole.status, 2);
             }
@@ -414,7 +558,7 @@ TEST(Forms, EachResultReadsBackAsItsDuration)
     using conversion_text::form;
     const std::pair<const char*, form> forms_read[] = {
         {"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"iso", form::iso}, {"ms", form::ms},
-        // Still to come, once hmsconv reads them: {"units", form::units}, {"ja", form::ja}.
+        {"units", form::units}, {"ja", form::ja},
     };
     const std::uint64_t seed = test_seed();
     SCOPED_TRACE(seed_said(seed));
@@ -535,6 +679,84 @@ TEST(Forms, UnitsAsSystemdReadsAndWritesThem)
     }
     std::printf("%zu timespans as systemd-analyze reads them from seed %llu\n", texts.size(),
                 static_cast<unsigned long long>(seed));
+}
+
+// The unit forms against a peer that reads them: systemd-analyze timespan,
+// which says each text's microseconds. Random texts of the units both take
+// (none of months and years, of their own lengths there), each with a
+// name of its unit at random, blanks between the parts or none, and now and
+// then a fraction that stays whole in microseconds; hmsconv's seconds, made
+// microseconds here, must be the peer's.
+std::string microseconds_of(const std::string& seconds)
+{
+    const std::size_t point = seconds.find('.');
+    std::string fraction = point == std::string::npos ? "" : seconds.substr(point + 1);
+    fraction.resize(6, '0');
+    const std::string whole = seconds.substr(0, point);
+    const std::string all = whole + fraction;
+    const std::size_t first = all.find_first_not_of('0');
+    return first == std::string::npos ? "0" : all.substr(first);
+}
+
+std::string random_unit_form(std::mt19937& random)
+{
+    static const std::vector<std::vector<std::string>> names = {
+        {"w", "week", "weeks"}, {"d", "day", "days"},       {"h", "hr", "hour", "hours"},
+        {"m", "min", "minute", "minutes"}, {"s", "sec", "second", "seconds"}, {"ms", "msec"},
+        {"us", "usec", "µs"},
+    };
+    std::string text;
+    const bool blanks = random() % 2 == 0;
+    const std::size_t fraction_on = random() % (2 * names.size());  // past the units: none
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (random() % 2 != 0 && !(text.empty() && i + 1 == names.size()))
+            continue;
+        if (!text.empty() && blanks)
+            text += ' ';
+        text += std::to_string(random() % (i == 0 ? 100 : 1000));
+        // A fraction of a millisecond in up to three digits is whole in
+        // microseconds; of a larger unit, in any of up to three.
+        if (i == fraction_on && i + 1 < names.size())
+            text += "." + std::to_string(random() % 1000);
+        if (random() % 2 == 0)
+            text += ' ';
+        text += names[i][random() % names[i].size()];
+    }
+    return text;
+}
+
+TEST(Forms, UnitFormsAgreeWithSystemdAnalyze)
+{
+    if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "systemd-analyze is not installed (the package systemd): the unit forms are not checked "
+                        "against it";
+    const auto seed = static_cast<std::uint32_t>(std::random_device{}());
+    std::printf("seed %u\n", seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<std::string> texts, args = {"--plain", "--to=seconds", "--"};
+    std::string command = "systemd-analyze timespan";
+    for (int i = 0; i < 300; ++i) {
+        texts.push_back(random_unit_form(random));
+        args.push_back(texts.back());
+        command += " '" + texts.back() + "'";
+    }
+    std::string peer;
+    if (FILE* const p = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            peer.append(buffer, n);
+        EXPECT_EQ(pclose(p), 0) << peer;
+    }
+    std::istringstream peer_lines(peer), ours(run_command_line(args).out);
+    std::string line, seconds;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        while (std::getline(peer_lines, line) && line.find("μs: ") == std::string::npos) {
+        }
+        ASSERT_TRUE(std::getline(ours, seconds));
+        EXPECT_EQ(microseconds_of(seconds), line.substr(line.find("μs: ") + std::string("μs: ").size()));
+    }
 }
 
 }  // namespace
