@@ -127,6 +127,34 @@ bool count(std::string_view digits, std::uint64_t& value)
     return !digits.empty() && r.size == digits.size();
 }
 
+// One field or range of a list, N, N-M, N- or -M or -, into fields.
+failure::kind take_range(std::string_view item, filter::field_set& fields)
+{
+    using failure::kind;
+    const std::size_t dash = item.find('-');
+    const std::string_view first = item.substr(0, dash);
+    const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
+    std::uint64_t from = 1, to = filter::field_set::no_last;
+    if ((!first.empty() && (!count(first, from) || from == 0)) || (!last.empty() && !count(last, to)) ||
+        (dash == std::string_view::npos && first.empty()) || to < from)
+        return kind::wrong_field;
+    return fields.add(from, to) ? kind::none : kind::too_many_ranges;
+}
+
+// The fields of --field, ranges and fields between commas, into fields.
+failure::kind take_fields(std::string_view list, filter::field_set& fields)
+{
+    fields = filter::field_set::whole_line();
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        if (const failure::kind why = take_range(list.substr(0, comma), fields); why != failure::kind::none)
+            return why;
+        if (comma == std::string_view::npos)
+            return failure::kind::none;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 // The value that name names among choices, put in value; false where it
 // names none.
 template <typename T>
@@ -157,13 +185,8 @@ failure::kind take_value(option k, const char* value, filter::options& o)
                                 {"iso", form::iso}},
                             o.to),
                       kind::wrong_form);
-    case option::field: {
-        std::uint64_t field = 0;
-        if (!count(v, field) || field == 0)
-            return kind::wrong_field;
-        o.fields = filter::field_set::only(field);
-        return kind::none;
-    }
+    case option::field:
+        return take_fields(v, o.fields);
     case option::delimiter:
         o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
         return unless(v.size() == 1, kind::wrong_delimiter);

@@ -84,6 +84,12 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--to=iso"}, "90061\n", "P1DT1H1M1S\n"},
         {{"--to", "seconds", "--"}, "1:01:01\r\n", "3661\r\n"},
         {{"--filter", "--field=9", "--invalid=ignore", "--field=2", "--invalid=abort"}, "a 1\n", "a 0:00:01\n"},
+        // A list of fields: N, N-M, N-, -M and -, in any mix and order.
+        {{"--filter", "--field=1,3-"}, "1 b 3 4\n", "0:00:01 b 0:00:03 0:00:04\n"},
+        {{"--filter", "--field", "4,-2"}, "1 2 c 4\n", "0:00:01 0:00:02 c 0:00:04\n"},
+        {{"--filter", "--field=2-3,5"}, "a 2 3 d 5 f\n", "a 0:00:02 0:00:03 d 0:00:05 f\n"},
+        {{"--filter", "-d,", "--field=-"}, "1,2\n", "0:00:01,0:00:02\n"},
+        {{"--filter", "--field=1-3", "--field=2"}, "a 2 c\n", "a 0:00:02 c\n"},
     };
     std::vector<command_case> all;
     for (const auto& c : cases)
@@ -135,6 +141,14 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--field=0"}, "'--field=0': the field is a number from 1"},
         {{"--filter", "--field=x"}, "'--field=x': the field is a number from 1"},
         {{"--filter", "--field="}, "'--field=': the field is a number from 1"},
+        {{"--filter", "--field=1,"}, "'--field=1,': the field is a number from 1"},
+        {{"--filter", "--field=,1"}, "'--field=,1': the field is a number from 1"},
+        {{"--filter", "--field=0-2"}, "'--field=0-2': the field is a number from 1"},
+        {{"--filter", "--field=3-2"}, "'--field=3-2': the field is a number from 1"},
+        {{"--filter", "--field=1-2-3"}, "'--field=1-2-3': the field is a number from 1"},
+        {{"--filter", "--field=1,,2"}, "'--field=1,,2': the field is a number from 1"},
+        {{"--filter", "--field=1,3,5,7,9,11,13,15,17,19,21,23,25,27,29,31,33"},
+         "'--field=1,3,5,7,9,11,13,15,17,19,21,23,25,27,29,31,33': a list of fields has at most 16 ranges apart"},
         {{"--filter", "--delimiter="}, "'--delimiter=': the delimiter is one byte"},
         {{"--filter", "--delimiter=ab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "--header=-1"}, "'--header=-1': the header is a count of lines"},
