@@ -155,24 +155,87 @@ failure::kind take_fields(std::string_view list, filter::field_set& fields)
     }
 }
 
-// The value that name names among choices, put in value; false where it
-// names none.
-template <typename T>
-bool named(std::string_view name, std::initializer_list<std::pair<const char*, T>> choices, T& value)
-{
-    for (const auto& [n, v] : choices) {
-        if (name == n) {
-            value = v;
-            return true;
-        }
+// Room for every long option quoted as an ambiguous one's possibilities are
+// said, '--NAME' and a space for each, and the NUL: an argument begins the
+// names of all of them at most. An option's values are fewer and shorter.
+constexpr std::size_t possibilities_size = [] {
+    std::size_t size = 1;
+    for (const ::option& o : long_options)
+        size += o.name ? std::string_view(o.name).size() + 5 : 0;
+    return size;
+}();
+
+// The names that a text names among some, as getopt_long takes an option's
+// name and GNU's argmatch a value: the one whose whole name it is, or each
+// whose name it begins, quoted as a message says them.
+struct named_names {
+    int count = 0;
+    std::size_t first = 0;  // the first one's place among the names
+    char quoted[possibilities_size] = {};  // 'PREFIXNAME' for each, between spaces
+    std::size_t size = 0;
+
+    void add(std::size_t i, std::string_view prefix, std::string_view name)
+    {
+        if (count++ == 0)
+            first = i;
+        else if (size + 1 < sizeof quoted)
+            quoted[size++] = ' ';
+        if (size + prefix.size() + name.size() + 3 > sizeof quoted)
+            return;
+        char* p = quoted + size;
+        *p++ = '\'';
+        p = std::copy(name.begin(), name.end(), std::copy(prefix.begin(), prefix.end(), p));
+        *p++ = '\'';
+        size = static_cast<std::size_t>(p - quoted);
     }
-    return false;
+};
+// name(i) is the name at place i of n, or null for none.
+template <typename Name>
+named_names named_among(std::string_view text, std::size_t n, Name name, std::string_view prefix)
+{
+    named_names named;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* const each = name(i);
+        if (!each || !std::string_view(each).starts_with(text))
+            continue;
+        if (text == each) {
+            named_names whole;
+            whole.add(i, prefix, each);
+            return whole;
+        }
+        named.add(i, prefix, each);
+    }
+    return named;
+}
+
+// The long options that a long option's argument names, up to any '='.
+named_names named_by(std::string_view arg)
+{
+    arg.remove_prefix(2);  // "--"
+    return named_among(arg.substr(0, arg.find('=')), std::size(long_options),
+                       [](std::size_t i) { return long_options[i].name; }, "--");
+}
+
+// The value that name names among choices, put in value: wrong where it
+// names none (nothing names none), ambiguous where it begins more than one,
+// which named then says.
+template <typename T>
+failure::kind named(std::string_view name, std::initializer_list<std::pair<const char*, T>> choices, T& value,
+                    failure::kind wrong, named_names& named)
+{
+    named = named_among(name, choices.size(), [&choices](std::size_t i) { return choices.begin()[i].first; }, "");
+    if (name.empty() || named.count == 0)
+        return wrong;
+    if (named.count > 1)
+        return failure::kind::ambiguous_option;
+    value = choices.begin()[named.first].second;
+    return failure::kind::none;
 }
 
 // Puts the value of an option in o; says what is wrong with the value, if
-// anything. value is null for --header alone and for the options that take
-// none.
-failure::kind take_value(option k, const char* value, filter::options& o)
+// anything, and in choices the values an ambiguous one begins. value is null
+// for --header alone and for the options that take none.
+failure::kind take_value(option k, const char* value, filter::options& o, named_names& choices)
 {
     using conversion_text::form;
     using failure::kind;
@@ -181,10 +244,8 @@ failure::kind take_value(option k, const char* value, filter::options& o)
     const std::string_view v = value ? value : "";
     switch (k) {
     case option::to:
-        return unless(named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms},
-                                {"iso", form::iso}},
-                            o.to),
-                      kind::wrong_form);
+        return named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"iso", form::iso}},
+                     o.to, kind::wrong_form, choices);
     case option::field:
         return take_fields(v, o.fields);
     case option::delimiter:
@@ -194,61 +255,12 @@ failure::kind take_value(option k, const char* value, filter::options& o)
         o.header = 1;
         return unless(!value || count(v, o.header), kind::wrong_header);
     case option::invalid:
-        return unless(named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
-                                {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}},
-                            o.invalid),
-                      kind::wrong_mode);
+        return named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail}, {"warn", on_invalid::warn},
+                         {"ignore", on_invalid::ignore}},
+                     o.invalid, kind::wrong_mode, choices);
     default:
         return kind::none;
     }
-}
-
-// Room for every long option quoted as an ambiguous one's possibilities are
-// said, '--NAME' and a space for each, and the NUL: an argument begins the
-// names of all of them at most.
-constexpr std::size_t possibilities_size = [] {
-    std::size_t size = 1;
-    for (const ::option& o : long_options)
-        size += o.name ? std::string_view(o.name).size() + 5 : 0;
-    return size;
-}();
-
-// The long options that a long option's argument names, up to any '=': the
-// one whose whole name it is, or each whose name it begins.
-struct named_options {
-    int count = 0;
-    const ::option* first = nullptr;
-    char quoted[possibilities_size] = {};  // '--NAME' for each, between spaces
-    std::size_t size = 0;
-
-    void add(const ::option& o)
-    {
-        if (count++ == 0)
-            first = &o;
-        else
-            quoted[size++] = ' ';
-        const std::string_view name = o.name;
-        char* const end = std::copy(name.begin(), name.end(), std::copy_n("'--", 3, quoted + size));
-        *end = '\'';
-        size = static_cast<std::size_t>(end + 1 - quoted);
-    }
-};
-named_options named_by(std::string_view arg)
-{
-    arg.remove_prefix(2);  // "--"
-    const std::string_view name = arg.substr(0, arg.find('='));
-    named_options named;
-    for (const ::option& o : long_options) {
-        if (!o.name || !std::string_view(o.name).starts_with(name))
-            continue;
-        if (name == o.name) {
-            named_options whole;
-            whole.add(o);
-            return whole;
-        }
-        named.add(o);
-    }
-    return named;
 }
 
 // An option with its value as a message names it, --NAME=VALUE however it
@@ -276,10 +288,10 @@ failure::kind refused(std::string_view arg)
         return kind::needs_value;
     if (!arg.starts_with("--") || arg.size() == 2 || arg[2] == '=')
         return kind::unknown_option;
-    const named_options named = named_by(arg);
+    const named_names named = named_by(arg);
     if (named.count != 1)
         return named.count == 0 ? kind::unknown_option : kind::ambiguous_option;
-    return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
+    return long_options[named.first].has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
 bool is_filter_option(option k)
@@ -336,12 +348,14 @@ struct arguments {
     const char* first_filter_option = nullptr;  // its argument as typed
     filter::options o;
     option_text wrong_value;  // a wrong value's option, as its message names it
+    named_names choices;  // the values that an ambiguous one begins
 };
 
 // An argument that is wrong, why, and the text its message quotes.
 struct wrong_argument {
     failure::kind why = failure::kind::none;
     std::string_view text;
+    const char* choices = nullptr;  // an ambiguous value's, quoted
 
     bool is_wrong() const { return why != failure::kind::none; }
 };
@@ -351,7 +365,7 @@ struct wrong_argument {
 int complain(console::writer& err, const wrong_argument& w)
 {
     const bool ambiguous = w.why == failure::kind::ambiguous_option;
-    messages::usage_error(err, w.why, w.text, ambiguous ? named_by(w.text).quoted : "");
+    messages::usage_error(err, w.why, w.text, w.choices ? w.choices : ambiguous ? named_by(w.text).quoted : "");
     return 2;
 }
 
@@ -403,9 +417,10 @@ wrong_argument take_option(int got, const char* typed, arguments& a)
         return {why, why == failure::kind::takes_no_value ? arg.substr(0, arg.find('=')) : arg};
     }
     const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
-    if (const failure::kind why = take_value(k, ::optarg, a.o); why != failure::kind::none)
+    if (const failure::kind why = take_value(k, ::optarg, a.o, a.choices); why != failure::kind::none)
         // Named as --NAME=VALUE, however it was written.
-        return {why, with_value(k, ::optarg, a.wrong_value)};
+        return {why, with_value(k, ::optarg, a.wrong_value),
+                why == failure::kind::ambiguous_option ? a.choices.quoted : nullptr};
     note(k, typed, a);
     return {};
 }

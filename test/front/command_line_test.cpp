@@ -84,6 +84,12 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--to=iso"}, "90061\n", "P1DT1H1M1S\n"},
         {{"--to", "seconds", "--"}, "1:01:01\r\n", "3661\r\n"},
         {{"--filter", "--field=9", "--invalid=ignore", "--field=2", "--invalid=abort"}, "a 1\n", "a 0:00:01\n"},
+        // A value of --invalid or --to by any unique start of it.
+        {{"--filter", "--invalid=ign"}, "x\n5\n", "x\n0:00:05\n"},
+        {{"--filter", "--inv", "w", "--field=2"}, "a 1\n", "a 0:00:01\n"},
+        {{"--to=d"}, "90061\n", "1-01:01:01\n"},
+        {{"--to", "i"}, "90061\n", "P1DT1H1M1S\n"},
+        {{"--to=sec", "--filter"}, "1:01:01\n", "3661\n"},
         // A list of fields: N, N-M, N-, -M and -, in any mix and order.
         {{"--filter", "--field=1,3-"}, "1 b 3 4\n", "0:00:01 b 0:00:03 0:00:04\n"},
         {{"--filter", "--field", "4,-2"}, "1 2 c 4\n", "0:00:01 0:00:02 c 0:00:04\n"},
@@ -153,6 +159,11 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--delimiter=ab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "--header=-1"}, "'--header=-1': the header is a count of lines"},
         {{"--filter", "--invalid=stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
+        // A value is named by a start of it, not by more than it, nor by nothing.
+        {{"--filter", "--invalid=ignored"}, "'--invalid=ignored': the mode is abort, fail, warn or ignore"},
+        {{"--filter", "--invalid="}, "'--invalid=': the mode is abort, fail, warn or ignore"},
+        {{"--filter", "--invalid=Warn"}, "'--invalid=Warn': the mode is abort, fail, warn or ignore"},
+        {{"--to=isos", "5"}, "'--to=isos': the form is seconds, hms, dhms or iso"},
         {{"--filter", "--invalid"}, "option '--invalid' needs a value"},
         {{"--field=2"}, "'--field=2' is an option of --filter"},
         {{"5", "--header", "--invalid=warn"}, "'--header' is an option of --filter"},
