@@ -86,14 +86,15 @@ constexpr const char* licence = messages::english(
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Each option by what getopt_long returns for it.
-enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid };
+enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid, zero_terminated };
 
 // What the arguments ask for: the conversions they give (or the filter's),
 // or the first of --help and --version, which does nothing else.
 enum class request { conversions, help, version };
 
 // The options as getopt_long takes them: --NAME=VALUE or --NAME VALUE, any
-// unique prefix of NAME, and -d C for --delimiter C.
+// unique prefix of NAME, -d C for --delimiter C and -z for
+// --zero-terminated.
 constexpr ::option long_options[] = {
     {"help", no_argument, nullptr, static_cast<int>(option::help)},
     {"version", no_argument, nullptr, static_cast<int>(option::version)},
@@ -104,12 +105,13 @@ constexpr ::option long_options[] = {
     {"delimiter", required_argument, nullptr, static_cast<int>(option::delimiter)},
     {"header", optional_argument, nullptr, static_cast<int>(option::header)},
     {"invalid", required_argument, nullptr, static_cast<int>(option::invalid)},
+    {"zero-terminated", no_argument, nullptr, static_cast<int>(option::zero_terminated)},
     {nullptr, 0, nullptr, 0},
 };
 // '+': getopt_long stops at an argument that is no option and leaves argv as
 // it is (run hands it each option alone); ':': a missing value is told
 // apart from an unknown option.
-constexpr const char* short_options = "+:d:";
+constexpr const char* short_options = "+:d:z";
 
 const char* long_name(option k)
 {
@@ -254,6 +256,9 @@ failure::kind take_value(option k, const char* value, filter::options& o, named_
     case option::header:
         o.header = 1;
         return unless(!value || count(v, o.header), kind::wrong_header);
+    case option::zero_terminated:
+        o.line_end = '\0';
+        return kind::none;
     case option::invalid:
         return named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail}, {"warn", on_invalid::warn},
                          {"ignore", on_invalid::ignore}},
@@ -296,7 +301,8 @@ failure::kind refused(std::string_view arg)
 
 bool is_filter_option(option k)
 {
-    return k == option::field || k == option::delimiter || k == option::header || k == option::invalid;
+    return k == option::field || k == option::delimiter || k == option::header || k == option::invalid ||
+           k == option::zero_terminated;
 }
 
 // An argument that is no option: any after "--", "-" alone, and any that
@@ -416,7 +422,7 @@ wrong_argument take_option(int got, const char* typed, arguments& a)
         const failure::kind why = refused(arg);
         return {why, why == failure::kind::takes_no_value ? arg.substr(0, arg.find('=')) : arg};
     }
-    const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
+    const option k = got == 'd' ? option::delimiter : got == 'z' ? option::zero_terminated : static_cast<option>(got);
     if (const failure::kind why = take_value(k, ::optarg, a.o, a.choices); why != failure::kind::none)
         // Named as --NAME=VALUE, however it was written.
         return {why, with_value(k, ::optarg, a.wrong_value),

@@ -148,7 +148,7 @@ public:
     // Whether b ends the field: the LF that ends its line does.
     bool ends_field(char b) const
     {
-        if (b == '\n')
+        if (b == o_.line_end)
             return true;
         if (whole_line_)
             return false;
@@ -281,7 +281,7 @@ private:
     {
         while (in_.peek() != end_of_input) {
             const std::string_view run = in_.buffered();
-            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), o_.line_end, run.size()));
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const at = stop(run.data(), end, lf != nullptr);
             const std::size_t n = static_cast<std::size_t>(at - run.data());
@@ -296,7 +296,7 @@ private:
     void copy_rest_of_line()
     {
         if (copy_until([](const char*, const char* end, bool) { return end; })) {
-            out_.put('\n');
+            out_.put(o_.line_end);
             in_.skip();
         }
     }
@@ -308,7 +308,7 @@ private:
     {
         const std::string_view buffered = in_.buffered();
         const char* const start = buffered.data();
-        const auto* const newline = static_cast<const char*>(std::memchr(start, '\n', buffered.size()));
+        const auto* const newline = static_cast<const char*>(std::memchr(start, o_.line_end, buffered.size()));
         if (!newline)
             return false;
         result = outcome::done;
@@ -516,7 +516,7 @@ private:
         bool ended = false, at_line_end = false;
         while (!ended && n < kept && in_.peek() != end_of_input) {
             const std::string_view run = in_.buffered();
-            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), o_.line_end, run.size()));
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const to = walk.field_end(run.data(), end);
             const std::size_t size = std::min(static_cast<std::size_t>(to - run.data()), kept - n);
@@ -527,7 +527,7 @@ private:
             at_line_end = ended && to == lf;
         }
         // Full: the last byte kept is a CR LF's where the LF comes next.
-        if (!ended && in_.peek() == '\n')
+        if (!ended && in_.peek() == static_cast<unsigned char>(o_.line_end))
             at_line_end = true;
         return walk.taken({field_, n}, at_line_end);
     }

@@ -90,6 +90,9 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--to=d"}, "90061\n", "1-01:01:01\n"},
         {{"--to", "i"}, "90061\n", "P1DT1H1M1S\n"},
         {{"--to=sec", "--filter"}, "1:01:01\n", "3661\n"},
+        // Lines ended by NUL.
+        {{"--filter", "-z"}, std::string("5\0" "61\0", 5), std::string("0:00:05\0" "0:01:01\0", 16)},
+        {{"--zero", "--filter", "--field=2"}, std::string("a\n 5\0", 5), std::string("a\n 0:00:05\0", 11)},
         // A list of fields: N, N-M, N-, -M and -, in any mix and order.
         {{"--filter", "--field=1,3-"}, "1 b 3 4\n", "0:00:01 b 0:00:03 0:00:04\n"},
         {{"--filter", "--field", "4,-2"}, "1 2 c 4\n", "0:00:01 0:00:02 c 0:00:04\n"},
@@ -166,6 +169,8 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--to=isos", "5"}, "'--to=isos': the form is seconds, hms, dhms or iso"},
         {{"--filter", "--invalid"}, "option '--invalid' needs a value"},
         {{"--field=2"}, "'--field=2' is an option of --filter"},
+        {{"-z", "5"}, "'-z' is an option of --filter"},
+        {{"--filter", "--zero-terminated=yes"}, "option '--zero-terminated' takes no value"},
         {{"5", "--header", "--invalid=warn"}, "'--header' is an option of --filter"},
         {{"--filter", "5"}, "with --filter the conversions come from standard input, not '5'"},
         {{"5", "x", "y"}, "'x" + not_one},

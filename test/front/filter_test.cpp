@@ -20,6 +20,7 @@
 namespace {
 
 using filter::on_invalid;
+using namespace std::string_literals;
 
 // Field n alone, or the whole line for 0, as --field=N and no --field give
 // them.
@@ -150,6 +151,22 @@ std::vector<filter_case> filter_cases(const std::string& name)
          "0:00:01\n", not_one("2, field 2", "'x'"), 2},
         {"a list of delimited fields on a long line", past_buffer + ",5,,6\n", {.fields = fields({{2, 2}, {4, 9}}), .delimiter = ','},
          past_buffer + ",0:00:05,,0:00:06\n", "", 0},
+        // Lines ended by NUL (-z), an LF a byte like any other.
+        {"NUL-ended lines", "61\0" "3600\0"s, {.line_end = '\0'},
+         "0:01:01\0" "1:00:00\0"s, "", 0},
+        {"an LF in a NUL-ended line", "a 5\nb 6\0" "c 7\0"s,
+         {.fields = field(2), .invalid = on_invalid::fail, .line_end = '\0'},
+         "a 5\nb 6\0" "c 0:00:07\0"s, not_one("1, field 2", "'5\\nb'"), 2},
+        {"CR and NUL", "a 5\r\0" "5\r\n"s, {.fields = field(2), .line_end = '\0'},
+         "a 0:00:05\r\0" "5\r\n"s, "", 0},
+        {"a last line without its NUL", "5\0" "6"s, {.line_end = '\0'},
+         "0:00:05\0" "0:00:06"s, "", 0},
+        {"a header of NUL-ended lines", "h\nx\0" "5\0"s, {.header = 1, .line_end = '\0'},
+         "h\nx\0" "0:00:05\0"s, "", 0},
+        {"a list on a long NUL-ended line", past_buffer + " 5 6\0" "7\0"s,
+         {.fields = fields({{2, 0}}), .line_end = '\0'}, past_buffer + " 0:00:05 0:00:06\0" "7\0"s, "", 0},
+        {"a list, abort at a later field of a NUL-ended line", "1 2\0" "3 x\0"s,
+         {.fields = fields({{1, 2}}), .line_end = '\0'}, "0:00:01 0:00:02\0"s, not_one("2, field 2", "'x'"), 2},
         // Headers.
         {"a header", "secs\n5\n", {.header = 1}, "secs\n0:00:05\n", "", 0},
         {"two header lines", "a\nb\n5\n", {.header = 2}, "a\nb\n0:00:05\n", "", 0},
@@ -264,6 +281,8 @@ std::vector<std::string> arguments(const filter::options& o)
         args.push_back(std::string("--delimiter=") + static_cast<char>(o.delimiter));
     if (o.header)
         args.push_back("--header=" + std::to_string(o.header));
+    if (o.line_end == '\0')
+        args.push_back("-z");
     const char* const modes[] = {"abort", "fail", "warn", "ignore"};
     if (o.invalid != on_invalid::abort)
         args.push_back(std::string("--invalid=") + modes[static_cast<int>(o.invalid)]);
@@ -309,7 +328,8 @@ TEST(ProcessCommandLine, Filter)
     REQUIRE_FEATURE("command-line");
     const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
                                                "fail", "a NUL inside a field", "a line end at the writer's end",
-                                               "a field list", "a list, abort at a later field of a long line"};
+                                               "a field list", "a list, abort at a later field of a long line",
+                                               "an LF in a NUL-ended line"};
     for (const auto& c : filter_cases(program_name())) {
         if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
             std::end(through_the_program))
@@ -352,9 +372,11 @@ public:
         const char delimiter = "\t,:0"[below(4)];
         if (below(2) == 0)
             o.delimiter = delimiter;
+        if (below(4) == 0)
+            o.line_end = '\0';
         std::string input;
         for (std::size_t n = 1 + below(8); n > 0; --n)
-            input += line(delimiter);
+            input += line(delimiter, o.line_end);
         if (below(4) == 0)
             input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
         if (below(4) == 0)
@@ -380,7 +402,7 @@ private:
         return set;
     }
 
-    std::string line(char delimiter)
+    std::string line(char delimiter, char line_end)
     {
         const std::string pieces[] = {"5", "3661", "1:02:03", "2147483648", "x", std::string(1, '\0'), "\r", " ",
                                       "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
@@ -397,7 +419,9 @@ private:
             else
                 l += std::string(4094 + below(5), " \t"[below(2)]);
         }
-        return l + (below(3) == 0 ? "\r\n" : "\n");
+        // Under -z an LF is a byte of a line, NUL its end.
+        const char end = line_end == '\n' || below(2) == 0 ? line_end : '\n';
+        return l + (below(3) == 0 ? "\r" : "") + end;
     }
 
     std::uint64_t seed_;
