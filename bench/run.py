@@ -252,6 +252,13 @@ FILTER_KINDS = {
         "numfmt": ["numfmt", "--field=3", "-d\t", "--to=si"],
         "mawk": ["mawk", 'BEGIN { FS = OFS = "\t" } { s = $3; $3 = %s; print }' % MAWK_HMS],
     },
+    # The count and the duration both, as --field takes a list.
+    "a list of two tab-separated fields": {
+        "options": ["--field=2,3", "--delimiter=\t"],
+        "table": lambda text: text,
+        "numfmt": ["numfmt", "--field=2,3", "-d\t", "--to=si"],
+        "mawk": ["mawk", 'BEGIN { FS = OFS = "\t" } { s = $2; $2 = %s; s = $3; $3 = %s; print }' % (MAWK_HMS, MAWK_HMS)],
+    },
     "blank-separated fields": {
         "options": ["--field=3"],
         "table": lambda text: text.replace("\t", " "),

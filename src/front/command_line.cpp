@@ -93,14 +93,15 @@ constexpr const char* licence = messages::english(
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Each option by what getopt_long returns for it.
-enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid };
+enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid, zero_terminated };
 
 // What the arguments ask for: the conversions they give (or the filter's),
 // or the first of --help and --version, which does nothing else.
 enum class request { conversions, help, version };
 
 // The options as getopt_long takes them: --NAME=VALUE or --NAME VALUE, any
-// unique prefix of NAME, and -d C for --delimiter C.
+// unique prefix of NAME, -d C for --delimiter C and -z for
+// --zero-terminated.
 constexpr ::option long_options[] = {
     {"help", no_argument, nullptr, static_cast<int>(option::help)},
     {"version", no_argument, nullptr, static_cast<int>(option::version)},
@@ -111,12 +112,13 @@ constexpr ::option long_options[] = {
     {"delimiter", required_argument, nullptr, static_cast<int>(option::delimiter)},
     {"header", optional_argument, nullptr, static_cast<int>(option::header)},
     {"invalid", required_argument, nullptr, static_cast<int>(option::invalid)},
+    {"zero-terminated", no_argument, nullptr, static_cast<int>(option::zero_terminated)},
     {nullptr, 0, nullptr, 0},
 };
 // '+': getopt_long stops at an argument that is no option and leaves argv as
 // it is (run hands it each option alone); ':': a missing value is told
 // apart from an unknown option.
-constexpr const char* short_options = "+:d:";
+constexpr const char* short_options = "+:d:z";
 
 const char* long_name(option k)
 {
@@ -134,24 +136,115 @@ bool count(std::string_view digits, std::uint64_t& value)
     return !digits.empty() && r.size == digits.size();
 }
 
-// The value that name names among choices, put in value; false where it
-// names none.
-template <typename T>
-bool named(std::string_view name, std::initializer_list<std::pair<const char*, T>> choices, T& value)
+// One field or range of a list, N, N-M, N- or -M or -, into fields.
+failure::kind take_range(std::string_view item, filter::field_set& fields)
 {
-    for (const auto& [n, v] : choices) {
-        if (name == n) {
-            value = v;
-            return true;
-        }
+    using failure::kind;
+    const std::size_t dash = item.find('-');
+    const std::string_view first = item.substr(0, dash);
+    const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
+    std::uint64_t from = 1, to = filter::field_set::no_last;
+    if ((!first.empty() && (!count(first, from) || from == 0)) || (!last.empty() && !count(last, to)) ||
+        (dash == std::string_view::npos && first.empty()) || to < from)
+        return kind::wrong_field;
+    return fields.add(from, to) ? kind::none : kind::too_many_ranges;
+}
+
+// The fields of --field, ranges and fields between commas, into fields.
+failure::kind take_fields(std::string_view list, filter::field_set& fields)
+{
+    fields = filter::field_set::whole_line();
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        if (const failure::kind why = take_range(list.substr(0, comma), fields); why != failure::kind::none)
+            return why;
+        if (comma == std::string_view::npos)
+            return failure::kind::none;
+        list.remove_prefix(comma + 1);
     }
-    return false;
+}
+
+// Room for every long option quoted as an ambiguous one's possibilities are
+// said, '--NAME' and a space for each, and the NUL: an argument begins the
+// names of all of them at most. An option's values are fewer and shorter.
+constexpr std::size_t possibilities_size = [] {
+    std::size_t size = 1;
+    for (const ::option& o : long_options)
+        size += o.name ? std::string_view(o.name).size() + 5 : 0;
+    return size;
+}();
+
+// The names that a text names among some, as getopt_long takes an option's
+// name and GNU's argmatch a value: the one whose whole name it is, or each
+// whose name it begins, quoted as a message says them.
+struct named_names {
+    int count = 0;
+    std::size_t first = 0;  // the first one's place among the names
+    char quoted[possibilities_size] = {};  // 'PREFIXNAME' for each, between spaces
+    std::size_t size = 0;
+
+    void add(std::size_t i, std::string_view prefix, std::string_view name)
+    {
+        if (count++ == 0)
+            first = i;
+        else if (size + 1 < sizeof quoted)
+            quoted[size++] = ' ';
+        if (size + prefix.size() + name.size() + 3 > sizeof quoted)
+            return;
+        char* p = quoted + size;
+        *p++ = '\'';
+        p = std::copy(name.begin(), name.end(), std::copy(prefix.begin(), prefix.end(), p));
+        *p++ = '\'';
+        size = static_cast<std::size_t>(p - quoted);
+    }
+};
+// name(i) is the name at place i of n, or null for none.
+template <typename Name>
+named_names named_among(std::string_view text, std::size_t n, Name name, std::string_view prefix)
+{
+    named_names named;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* const each = name(i);
+        if (!each || !std::string_view(each).starts_with(text))
+            continue;
+        if (text == each) {
+            named_names whole;
+            whole.add(i, prefix, each);
+            return whole;
+        }
+        named.add(i, prefix, each);
+    }
+    return named;
+}
+
+// The long options that a long option's argument names, up to any '='.
+named_names named_by(std::string_view arg)
+{
+    arg.remove_prefix(2);  // "--"
+    return named_among(arg.substr(0, arg.find('=')), std::size(long_options),
+                       [](std::size_t i) { return long_options[i].name; }, "--");
+}
+
+// The value that name names among choices, put in value: wrong where it
+// names none (nothing names none), ambiguous where it begins more than one,
+// which named then says.
+template <typename T>
+failure::kind named(std::string_view name, std::initializer_list<std::pair<const char*, T>> choices, T& value,
+                    failure::kind wrong, named_names& named)
+{
+    named = named_among(name, choices.size(), [&choices](std::size_t i) { return choices.begin()[i].first; }, "");
+    if (name.empty() || named.count == 0)
+        return wrong;
+    if (named.count > 1)
+        return failure::kind::ambiguous_option;
+    value = choices.begin()[named.first].second;
+    return failure::kind::none;
 }
 
 // Puts the value of an option in o; says what is wrong with the value, if
-// anything. value is null for --header alone and for the options that take
-// none.
-failure::kind take_value(option k, const char* value, filter::options& o)
+// anything, and in choices the values an ambiguous one begins. value is null
+// for --header alone and for the options that take none.
+failure::kind take_value(option k, const char* value, filter::options& o, named_names& choices)
 {
     using conversion_text::form;
     using failure::kind;
@@ -160,79 +253,27 @@ failure::kind take_value(option k, const char* value, filter::options& o)
     const std::string_view v = value ? value : "";
     switch (k) {
     case option::to:
-        return unless(named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms},
-                                {"ms", form::ms}, {"iso", form::iso}, {"units", form::units}, {"ja", form::ja}},
-                            o.to),
-                      kind::wrong_form);
-    case option::field: {
-        std::uint64_t field = 0;
-        if (!count(v, field) || field == 0)
-            return kind::wrong_field;
-        o.fields = filter::field_set::only(field);
-        return kind::none;
-    }
+        return named(v, {{"seconds", form::seconds}, {"hms", form::hms}, {"dhms", form::dhms}, {"ms", form::ms},
+                         {"iso", form::iso}, {"units", form::units}, {"ja", form::ja}},
+                     o.to, kind::wrong_form, choices);
+    case option::field:
+        return take_fields(v, o.fields);
     case option::delimiter:
         o.delimiter = v.empty() ? -1 : static_cast<unsigned char>(v[0]);
         return unless(v.size() == 1, kind::wrong_delimiter);
     case option::header:
         o.header = 1;
         return unless(!value || count(v, o.header), kind::wrong_header);
+    case option::zero_terminated:
+        o.line_end = '\0';
+        return kind::none;
     case option::invalid:
-        return unless(named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail},
-                                {"warn", on_invalid::warn}, {"ignore", on_invalid::ignore}},
-                            o.invalid),
-                      kind::wrong_mode);
+        return named(v, {{"abort", on_invalid::abort}, {"fail", on_invalid::fail}, {"warn", on_invalid::warn},
+                         {"ignore", on_invalid::ignore}},
+                     o.invalid, kind::wrong_mode, choices);
     default:
         return kind::none;
     }
-}
-
-// Room for every long option quoted as an ambiguous one's possibilities are
-// said, '--NAME' and a space for each, and the NUL: an argument begins the
-// names of all of them at most.
-constexpr std::size_t possibilities_size = [] {
-    std::size_t size = 1;
-    for (const ::option& o : long_options)
-        size += o.name ? std::string_view(o.name).size() + 5 : 0;
-    return size;
-}();
-
-// The long options that a long option's argument names, up to any '=': the
-// one whose whole name it is, or each whose name it begins.
-struct named_options {
-    int count = 0;
-    const ::option* first = nullptr;
-    char quoted[possibilities_size] = {};  // '--NAME' for each, between spaces
-    std::size_t size = 0;
-
-    void add(const ::option& o)
-    {
-        if (count++ == 0)
-            first = &o;
-        else
-            quoted[size++] = ' ';
-        const std::string_view name = o.name;
-        char* const end = std::copy(name.begin(), name.end(), std::copy_n("'--", 3, quoted + size));
-        *end = '\'';
-        size = static_cast<std::size_t>(end + 1 - quoted);
-    }
-};
-named_options named_by(std::string_view arg)
-{
-    arg.remove_prefix(2);  // "--"
-    const std::string_view name = arg.substr(0, arg.find('='));
-    named_options named;
-    for (const ::option& o : long_options) {
-        if (!o.name || !std::string_view(o.name).starts_with(name))
-            continue;
-        if (name == o.name) {
-            named_options whole;
-            whole.add(o);
-            return whole;
-        }
-        named.add(o);
-    }
-    return named;
 }
 
 // An option with its value as a message names it, --NAME=VALUE however it
@@ -260,15 +301,16 @@ failure::kind refused(std::string_view arg)
         return kind::needs_value;
     if (!arg.starts_with("--") || arg.size() == 2 || arg[2] == '=')
         return kind::unknown_option;
-    const named_options named = named_by(arg);
+    const named_names named = named_by(arg);
     if (named.count != 1)
         return named.count == 0 ? kind::unknown_option : kind::ambiguous_option;
-    return named.first->has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
+    return long_options[named.first].has_arg == no_argument ? kind::takes_no_value : kind::needs_value;
 }
 
 bool is_filter_option(option k)
 {
-    return k == option::field || k == option::delimiter || k == option::header || k == option::invalid;
+    return k == option::field || k == option::delimiter || k == option::header || k == option::invalid ||
+           k == option::zero_terminated;
 }
 
 // An argument that is no option: any after "--", "-" alone, and any that
@@ -320,12 +362,14 @@ struct arguments {
     const char* first_filter_option = nullptr;  // its argument as typed
     filter::options o;
     option_text wrong_value;  // a wrong value's option, as its message names it
+    named_names choices;  // the values that an ambiguous one begins
 };
 
 // An argument that is wrong, why, and the text its message quotes.
 struct wrong_argument {
     failure::kind why = failure::kind::none;
     std::string_view text;
+    const char* choices = nullptr;  // an ambiguous value's, quoted
 
     bool is_wrong() const { return why != failure::kind::none; }
 };
@@ -335,7 +379,7 @@ struct wrong_argument {
 int complain(console::writer& err, const wrong_argument& w)
 {
     const bool ambiguous = w.why == failure::kind::ambiguous_option;
-    messages::usage_error(err, w.why, w.text, ambiguous ? named_by(w.text).quoted : "");
+    messages::usage_error(err, w.why, w.text, w.choices ? w.choices : ambiguous ? named_by(w.text).quoted : "");
     return 2;
 }
 
@@ -386,10 +430,11 @@ wrong_argument take_option(int got, const char* typed, arguments& a)
         const failure::kind why = refused(arg);
         return {why, why == failure::kind::takes_no_value ? arg.substr(0, arg.find('=')) : arg};
     }
-    const option k = got == 'd' ? option::delimiter : static_cast<option>(got);
-    if (const failure::kind why = take_value(k, ::optarg, a.o); why != failure::kind::none)
+    const option k = got == 'd' ? option::delimiter : got == 'z' ? option::zero_terminated : static_cast<option>(got);
+    if (const failure::kind why = take_value(k, ::optarg, a.o, a.choices); why != failure::kind::none)
         // Named as --NAME=VALUE, however it was written.
-        return {why, with_value(k, ::optarg, a.wrong_value)};
+        return {why, with_value(k, ::optarg, a.wrong_value),
+                why == failure::kind::ambiguous_option ? a.choices.quoted : nullptr};
     note(k, typed, a);
     return {};
 }

@@ -24,6 +24,11 @@ using console::end_of_input;
 // blanks before it count too, so that the limit is on the line itself.
 constexpr std::size_t longest_field = 4096;
 
+// The longest line of more than one field to convert that is made in the
+// writer's buffer held back, to be taken back where a later field is wrong:
+// what it makes is no more than a result a byte.
+constexpr std::size_t held_line = console::writer::buffer_size / (2 * conversion_text::longest_plain);
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The first blank at or after p and before end, or end, eight bytes a step:
@@ -42,9 +47,15 @@ const char* find_blank(const char* p, const char* end)
 // separated by runs of blanks, the blanks before the first no part of it, or
 // by each delimiter, unless the set is the whole line, the blanks around it
 // no part of it. No run given to the walk holds an LF: the line ends at it.
+// Past a field it found, it is told so, and looks for the next the set
+// converts, or for none where the set has no more.
 class field_walk {
 public:
-    explicit field_walk(const options& o) : o_(o), whole_line_(o.fields.is_whole_line()) {}
+    // first is the first field the set converts (1 for the whole line),
+    // which a run asks once.
+    field_walk(const options& o, std::uint64_t first) : o_(o), whole_line_(o.fields.is_whole_line()), wanted_(first)
+    {
+    }
 
     // Walks the run from p to end before the field the set converts: returns
     // where the field begins, found() then being true, or end, where it
@@ -52,6 +63,8 @@ public:
     // whole line's field is there if it is nowhere before.
     const char* to_field(const char* p, const char* end, bool at_line_end)
     {
+        if (wanted_ == 0)
+            return end;
         if (whole_line_) {
             const char* const from = p;
             while (p < end && is_blank(*p))
@@ -63,14 +76,21 @@ public:
         if (o_.delimiter >= 0) {
             // Fields are short: eight bytes a step find their ends sooner
             // than memchr, made for long runs.
-            for (; !o_.fields.has(k_); ++k_) {
-                p = words::find_byte(p, end, static_cast<char>(o_.delimiter));
-                if (p == end)
-                    return end;
-                ++p;
+            for (;;) {
+                if (in_field_) {
+                    p = words::find_byte(p, end, static_cast<char>(o_.delimiter));
+                    if (p == end)
+                        return end;
+                    ++p;
+                    ++k_;
+                    in_field_ = false;
+                }
+                if (k_ == wanted_) {
+                    found_ = true;
+                    return p;
+                }
+                in_field_ = true;
             }
-            found_ = true;
-            return p;
         }
         for (;;) {
             if (in_field_) {
@@ -85,7 +105,7 @@ public:
                 ++p;
             if (p == end)
                 return end;
-            if (o_.fields.has(k_)) {
+            if (k_ == wanted_) {
                 found_ = true;
                 return p;
             }
@@ -94,9 +114,24 @@ public:
     }
     bool found() const { return found_; }
 
+    // The walk is past the field it found: the next to_field goes on from
+    // the byte that ends it (or from in it).
+    void past_field()
+    {
+        found_ = false;
+        in_field_ = true;
+        wanted_ = whole_line_ ? 0 : o_.fields.next_after(k_);
+    }
+    // The same, then to_field over the rest of a line that ends at end.
+    const char* next_field(const char* p, const char* end)
+    {
+        past_field();
+        return to_field(p, end, true);
+    }
+
     // The number of the field found, as a message names it: 0 for the whole
     // line.
-    std::uint64_t number() const { return o_.fields.number(); }
+    std::uint64_t number() const { return whole_line_ ? 0 : k_; }
 
     // Whether a digit can end a field, as a delimiter that is one does.
     bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
@@ -113,7 +148,7 @@ public:
     // Whether b ends the field: the LF that ends its line does.
     bool ends_field(char b) const
     {
-        if (b == '\n')
+        if (b == o_.line_end)
             return true;
         if (whole_line_)
             return false;
@@ -161,7 +196,8 @@ private:
     const bool whole_line_;  // the set's, asked once a line: known the same at each use
     std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
     std::uint64_t k_ = 1;  // the field the walk is in
-    bool in_field_ = false;  // among its bytes, not the blanks before it
+    std::uint64_t wanted_;  // the next field the set converts, 0 for none
+    bool in_field_ = false;  // among its bytes (or before its delimiter), not the blanks before it
     bool found_ = false;
 };
 
@@ -169,9 +205,17 @@ private:
 // its end; one that stops it before that line.
 enum class outcome { done, failed, stopped };
 
+// Of two fields' outcomes, what the line does.
+outcome worse(outcome a, outcome b) { return a > b ? a : b; }
+
 class line_filter {
 public:
-    line_filter(const options& o, const console::streams& s) : o_(o), in_(s.in), out_(s.out), err_(s.err) {}
+    line_filter(const options& o, const console::streams& s)
+        : o_(o), in_(s.in), out_(s.out), err_(s.err),
+          first_wanted_(o.fields.is_whole_line() ? 1 : o.fields.next_after(0)),
+          single_(o.fields.is_single())
+    {
+    }
 
     int run()
     {
@@ -237,7 +281,7 @@ private:
     {
         while (in_.peek() != end_of_input) {
             const std::string_view run = in_.buffered();
-            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), o_.line_end, run.size()));
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const at = stop(run.data(), end, lf != nullptr);
             const std::size_t n = static_cast<std::size_t>(at - run.data());
@@ -252,7 +296,7 @@ private:
     void copy_rest_of_line()
     {
         if (copy_until([](const char*, const char* end, bool) { return end; })) {
-            out_.put('\n');
+            out_.put(o_.line_end);
             in_.skip();
         }
     }
@@ -264,27 +308,91 @@ private:
     {
         const std::string_view buffered = in_.buffered();
         const char* const start = buffered.data();
-        const auto* const newline = static_cast<const char*>(std::memchr(start, '\n', buffered.size()));
+        const auto* const newline = static_cast<const char*>(std::memchr(start, o_.line_end, buffered.size()));
         if (!newline)
             return false;
-        field_walk walk(o_);
-        const char* const from = walk.to_field(start, newline, true);
         result = outcome::done;
+        if (!single_)
+            return filter_buffered_fields(line, start, newline, result);
+        field_walk walk(o_, first_wanted_);
+        const char* const from = walk.to_field(start, newline, true);
         const char* const to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
         if (result == outcome::stopped)
             return true;
         if (to)
-            put_converted(start, from, to, newline);
+            put_converted(start, from, to, newline + 1);
         else
             out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
         in_.consume(static_cast<std::size_t>(newline + 1 - start));
         return true;
     }
 
+    // The same line where the set may convert more than one field of it:
+    // each run between them written as the next is found. (The line of one
+    // field is left to the way above, which makes it in one room and walks
+    // no further, some instructions a line; and this way kept out of it, so
+    // that the compiler still makes the one field's line inline.)
+    [[gnu::noinline]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
+    {
+        // Where a wrong field stops the run, none of its line is written: a
+        // line so short that all it can make (each byte a result at most)
+        // stays in the writer's buffer with room to spare is held while it
+        // is made, and taken back; a longer one, as few are, is read whole
+        // first.
+        const bool stops = o_.invalid == on_invalid::abort;
+        const bool held = stops && static_cast<std::size_t>(newline - start) < held_line;
+        if (stops && !held && !fields_right(line, start, newline)) {
+            result = outcome::stopped;
+            return true;
+        }
+        if (held)
+            out_.hold();
+        field_walk walk(o_, first_wanted_);
+        const char* written = start;  // the line's bytes before it are out
+        for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+            const char* const to = convert_in_place(walk, line, from, newline, result);
+            if (result == outcome::stopped) {
+                out_.drop_held();
+                return true;
+            }
+            const char* const next = walk.next_field(to ? to : walk.field_end(from, newline), newline);
+            const char* const until = walk.found() ? next : newline + 1;
+            if (to) {
+                put_converted(written, from, to, until);
+                written = until;
+            }
+            from = next;
+        }
+        if (written <= newline)
+            out_.put({written, static_cast<std::size_t>(newline + 1 - written)});
+        if (held)
+            out_.release();
+        in_.consume(static_cast<std::size_t>(newline + 1 - start));
+        return true;
+    }
+
+    // Whether every field of the line from start to its LF at newline that
+    // the set converts is a conversion, so that a line stopped at a later
+    // field is not written in part; the first wrong one said.
+    [[gnu::noinline]] bool fields_right(std::uint64_t line, const char* start, const char* newline)
+    {
+        field_walk walk(o_, first_wanted_);
+        outcome result = outcome::done;
+        for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+            const char* const to = convert_in_place(walk, line, from, newline, result);
+            if (result == outcome::stopped)
+                return false;
+            from = walk.next_field(to ? to : walk.field_end(from, newline), newline);
+        }
+        return true;
+    }
+
     // The field that begins at from, in a line whose LF is at newline, into
     // conversion_: returns where its conversion ends, or nullptr where it
     // is none (said as the mode asks, and result set).
-    const char* convert_in_place(const field_walk& walk, std::uint64_t line, const char* from, const char* newline,
+    // Made inline wherever it is called, as the compiler would not with
+    // three callers, so that the line most often met keeps it in its loop.
+    [[gnu::always_inline]] const char* convert_in_place(const field_walk& walk, std::uint64_t line, const char* from, const char* newline,
                                  outcome& result)
     {
         // Most often the field is the common text alone: read from where it
@@ -306,21 +414,21 @@ private:
             return nullptr;
         const std::string_view conversion = f.bytes.substr(0, f.conversion);
         if (!read(conversion, how)) {
-            result = refuse(line, walk.number(), conversion, how);
+            result = worse(result, refuse(line, walk.number(), conversion, how));
             return nullptr;
         }
         return from + f.conversion;
     }
 
-    // The line from start to its LF at newline, the bytes from from to to
-    // replaced by conversion_'s result: made at once in the writer's buffer
-    // where it fits there with what the copies write over, as all but the
-    // longest lines do.
-    void put_converted(const char* start, const char* from, const char* to, const char* newline)
+    // The bytes from start to until, the bytes from from to to replaced by
+    // conversion_'s result: made at once in the writer's buffer where it
+    // fits there with what the copies write over, as all but the longest
+    // lines do.
+    void put_converted(const char* start, const char* from, const char* to, const char* until)
     {
         using console::writer;
         const std::string_view before(start, static_cast<std::size_t>(from - start));
-        const std::string_view after(to, static_cast<std::size_t>(newline + 1 - to));
+        const std::string_view after(to, static_cast<std::size_t>(until - to));
         constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
         if (before.size() + after.size() <= writer::buffer_size - around) {
             out_.put_made(before.size() + after.size() + around, [&](char* p) {
@@ -368,12 +476,14 @@ private:
     // buffer, so that no line is too long for the memory the filter has.
     outcome filter_streamed_line(std::uint64_t line)
     {
-        field_walk walk(o_);
+        field_walk walk(o_, first_wanted_);
         outcome result = outcome::done;
-        if (copy_to_field(walk)) {
-            result = put_streamed_field(line, walk, keep_field(walk));
-            if (result == outcome::stopped)
-                return result;
+        while (copy_to_field(walk)) {
+            const outcome r = put_streamed_field(line, walk, keep_field(walk));
+            if (r == outcome::stopped)
+                return r;
+            result = worse(result, r);
+            walk.past_field();
         }
         copy_rest_of_line();
         return result;
@@ -406,7 +516,7 @@ private:
         bool ended = false, at_line_end = false;
         while (!ended && n < kept && in_.peek() != end_of_input) {
             const std::string_view run = in_.buffered();
-            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), '\n', run.size()));
+            const auto* const lf = static_cast<const char*>(std::memchr(run.data(), o_.line_end, run.size()));
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const to = walk.field_end(run.data(), end);
             const std::size_t size = std::min(static_cast<std::size_t>(to - run.data()), kept - n);
@@ -417,7 +527,7 @@ private:
             at_line_end = ended && to == lf;
         }
         // Full: the last byte kept is a CR LF's where the LF comes next.
-        if (!ended && in_.peek() == '\n')
+        if (!ended && in_.peek() == static_cast<unsigned char>(o_.line_end))
             at_line_end = true;
         return walk.taken({field_, n}, at_line_end);
     }
@@ -452,6 +562,8 @@ private:
     console::reader& in_;
     console::writer& out_;
     console::writer& err_;
+    const std::uint64_t first_wanted_;  // the first field the walk looks for
+    const bool single_;  // whether the set converts one field a line at most
     conversion_text::conversion conversion_;
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
 };

@@ -22,6 +22,10 @@ struct options {
     std::uint64_t header = 0;  // lines passed through first
     on_invalid invalid = on_invalid::abort;
     conversion_text::form to = conversion_text::form::natural;
+    // The byte that ends a line: LF, or NUL (-z) for lists of names such as
+    // find -print0 writes. Where the filter's comments say LF, they mean it;
+    // a CR before it is a CR LF's, no part of the line's last field.
+    char line_end = '\n';
 };
 
 // Filters standard input to standard output; returns the exit status.

@@ -10,6 +10,7 @@
 
 #include "front/catalogue.hpp"
 #include "front/conversion_text.hpp"
+#include "front/field_set.hpp"
 #include "console/shown_text.hpp"
 #include "console/streams.hpp"
 #include "console/text.hpp"
@@ -99,6 +100,8 @@ const char* program()
 
 namespace {
 
+static_assert(filter::field_set::most_ranges == 16, "too_many_ranges's words name the most ranges a list keeps");
+
 // The words of each message, in English, translated where they are said.
 // Each note stands right before its message, where xgettext takes it.
 const char* words_of(failure::kind why)
@@ -155,6 +158,9 @@ const char* words_of(failure::kind why)
     case kind::wrong_field:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the field is a number from 1");
+    case kind::too_many_ranges:
+        // TRANSLATORS: the option and its value, quoted already.
+        return english("%s: a list of fields has at most 16 ranges apart");
     case kind::wrong_delimiter:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the delimiter is one byte");

@@ -20,12 +20,23 @@
 namespace {
 
 using filter::on_invalid;
+using namespace std::string_literals;
 
 // Field n alone, or the whole line for 0, as --field=N and no --field give
 // them.
 filter::field_set field(std::uint64_t n)
 {
     return n > 0 ? filter::field_set::only(n) : filter::field_set::whole_line();
+}
+
+// The fields of a list of ranges, first to last (from 1; 0 for last: to the
+// end of the line), as --field=2,4- gives {{2, 2}, {4, 0}}.
+filter::field_set fields(std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> ranges)
+{
+    filter::field_set set = filter::field_set::whole_line();
+    for (const auto& [first, last] : ranges)
+        EXPECT_TRUE(set.add(first, last ? last : filter::field_set::no_last));
+    return set;
 }
 
 struct filter_case {
@@ -117,6 +128,45 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"a colon for delimiter", "1:2:3\n", {.fields = field(2), .delimiter = ':'}, "1:0:00:02:3\n", "", 0},
         {"a CR delimiter before the LF", "a\r\n", {.fields = field(2), .delimiter = '\r'}, "",
          not_one("1, field 2", "''"), 2},
+        // A list of fields, each converted, in place and as they come.
+        {"a field list", "a 61 b 3600 5 6\n", {.fields = fields({{2, 2}, {4, 0}})},
+         "a 0:01:01 b 1:00:00 0:00:05 0:00:06\n", "", 0},
+        {"the fields up to one", "1 2 x\n", {.fields = fields({{1, 2}})}, "0:00:01 0:00:02 x\n", "", 0},
+        {"every field, a delimiter", "1,2,,3\r\n", {.fields = fields({{1, 0}}), .delimiter = ',', .invalid = on_invalid::warn},
+         "0:00:01,0:00:02,,0:00:03\r\n", not_one("1, field 3", "''"), 0},
+        {"ranges that overlap, out of order", "1 2 3 4\n", {.fields = fields({{3, 3}, {1, 2}, {2, 2}})},
+         "0:00:01 0:00:02 0:00:03 4\n", "", 0},
+        {"a list past the end of a line", "1\n\n  5 \n", {.fields = fields({{1, 1}, {3, 0}})},
+         "0:00:01\n\n  0:00:05 \n", "", 0},
+        {"each wrong field of a list named", "x 1 y\n", {.fields = fields({{1, 0}}), .invalid = on_invalid::fail},
+         "x 0:00:01 y\n", not_one("1, field 1", "'x'") + not_one("1, field 3", "'y'"), 2},
+        // Abort writes nothing of a line whose later field is wrong.
+        {"a list, abort at a later field", "1 2\n3 x\n5 6\n", {.fields = fields({{1, 2}})}, "0:00:01 0:00:02\n",
+         not_one("2, field 2", "'x'"), 2},
+        {"a list, abort at a later field of a line of 1,000 bytes", "1\n5 " + std::string(1000, 'b') + " x\n",
+         {.fields = fields({{1, 1}, {3, 3}})}, "0:00:01\n", not_one("2, field 3", "'x'"), 2},
+        {"a field list on a long line", past_buffer + " 5 6 x 7\r\n", {.fields = fields({{2, 3}, {5, 5}})},
+         past_buffer + " 0:00:05 0:00:06 x 0:00:07\r\n", "", 0},
+        {"a list, abort at a later field of a long line", "1\n5 x " + past_buffer + "\n", {.fields = fields({{1, 0}})},
+         "0:00:01\n", not_one("2, field 2", "'x'"), 2},
+        {"a list of delimited fields on a long line", past_buffer + ",5,,6\n", {.fields = fields({{2, 2}, {4, 9}}), .delimiter = ','},
+         past_buffer + ",0:00:05,,0:00:06\n", "", 0},
+        // Lines ended by NUL (-z), an LF a byte like any other.
+        {"NUL-ended lines", "61\0" "3600\0"s, {.line_end = '\0'},
+         "0:01:01\0" "1:00:00\0"s, "", 0},
+        {"an LF in a NUL-ended line", "a 5\nb 6\0" "c 7\0"s,
+         {.fields = field(2), .invalid = on_invalid::fail, .line_end = '\0'},
+         "a 5\nb 6\0" "c 0:00:07\0"s, not_one("1, field 2", "'5\\nb'"), 2},
+        {"CR and NUL", "a 5\r\0" "5\r\n"s, {.fields = field(2), .line_end = '\0'},
+         "a 0:00:05\r\0" "5\r\n"s, "", 0},
+        {"a last line without its NUL", "5\0" "6"s, {.line_end = '\0'},
+         "0:00:05\0" "0:00:06"s, "", 0},
+        {"a header of NUL-ended lines", "h\nx\0" "5\0"s, {.header = 1, .line_end = '\0'},
+         "h\nx\0" "0:00:05\0"s, "", 0},
+        {"a list on a long NUL-ended line", past_buffer + " 5 6\0" "7\0"s,
+         {.fields = fields({{2, 0}}), .line_end = '\0'}, past_buffer + " 0:00:05 0:00:06\0" "7\0"s, "", 0},
+        {"a list, abort at a later field of a NUL-ended line", "1 2\0" "3 x\0"s,
+         {.fields = fields({{1, 2}}), .line_end = '\0'}, "0:00:01 0:00:02\0"s, not_one("2, field 2", "'x'"), 2},
         // Headers.
         {"a header", "secs\n5\n", {.header = 1}, "secs\n0:00:05\n", "", 0},
         {"two header lines", "a\nb\n5\n", {.header = 2}, "a\nb\n0:00:05\n", "", 0},
@@ -210,17 +260,29 @@ std::vector<std::string> arguments(const filter::options& o)
 {
     std::vector<std::string> args = {"--filter"};
     if (!o.fields.is_whole_line()) {
-        // Those of the set among the first fields, where every case's lie.
-        std::string fields;
-        for (std::uint64_t n = 1; n <= 64; ++n)
-            if (o.fields.has(n))
-                fields += (fields.empty() ? "" : ",") + std::to_string(n);
-        args.push_back("--field=" + fields);
+        // The set's ranges among the first fields, where every case's begin,
+        // the last to the end of the line where it goes on past them.
+        constexpr std::uint64_t first_fields = 64;
+        std::string list;
+        for (std::uint64_t n = o.fields.next_after(0); n != 0 && n <= first_fields;) {
+            std::uint64_t last = n;
+            while (o.fields.next_after(last) == last + 1 && last < first_fields)
+                ++last;
+            list += (list.empty() ? "" : ",") + std::to_string(n);
+            if (last == first_fields && o.fields.next_after(last) != 0)
+                list += "-";
+            else if (last > n)
+                list += "-" + std::to_string(last);
+            n = o.fields.next_after(last);
+        }
+        args.push_back("--field=" + list);
     }
     if (o.delimiter >= 0)
         args.push_back(std::string("--delimiter=") + static_cast<char>(o.delimiter));
     if (o.header)
         args.push_back("--header=" + std::to_string(o.header));
+    if (o.line_end == '\0')
+        args.push_back("-z");
     const char* const modes[] = {"abort", "fail", "warn", "ignore"};
     if (o.invalid != on_invalid::abort)
         args.push_back(std::string("--invalid=") + modes[static_cast<int>(o.invalid)]);
@@ -265,7 +327,9 @@ TEST(ProcessCommandLine, Filter)
 {
     REQUIRE_FEATURE("command-line");
     const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
-                                               "fail", "a NUL inside a field", "a line end at the writer's end"};
+                                               "fail", "a NUL inside a field", "a line end at the writer's end",
+                                               "a field list", "a list, abort at a later field of a long line",
+                                               "an LF in a NUL-ended line"};
     for (const auto& c : filter_cases(program_name())) {
         if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
             std::end(through_the_program))
@@ -303,14 +367,16 @@ public:
     // Options and an input.
     std::pair<filter::options, std::string> next_case()
     {
-        filter::options o = {.fields = field(below(4)), .header = below(4) == 0 ? below(3) : 0,
+        filter::options o = {.fields = field_list(), .header = below(4) == 0 ? below(3) : 0,
                              .invalid = static_cast<on_invalid>(below(4))};
         const char delimiter = "\t,:0"[below(4)];
         if (below(2) == 0)
             o.delimiter = delimiter;
+        if (below(4) == 0)
+            o.line_end = '\0';
         std::string input;
         for (std::size_t n = 1 + below(8); n > 0; --n)
-            input += line(delimiter);
+            input += line(delimiter, o.line_end);
         if (below(4) == 0)
             input.insert(below(input.size()), 60000 + below(10000), 'a');  // across the buffer
         if (below(4) == 0)
@@ -319,7 +385,24 @@ public:
     }
 
 private:
-    std::string line(char delimiter)
+    // The whole line, or one to three fields and ranges of the first six:
+    // N, N-M, N- or -M.
+    filter::field_set field_list()
+    {
+        if (below(3) == 0)
+            return field(below(4));
+        filter::field_set set = filter::field_set::whole_line();
+        for (std::size_t n = 1 + below(3); n > 0; --n) {
+            const std::uint64_t a = 1 + below(6), b = 1 + below(6);
+            const std::uint64_t shape = below(4);
+            const std::uint64_t first = shape == 3 ? 1 : std::min(a, b);
+            const std::uint64_t last = shape == 0 ? first : shape == 2 ? filter::field_set::no_last : std::max(a, b);
+            set.add(first, last);
+        }
+        return set;
+    }
+
+    std::string line(char delimiter, char line_end)
     {
         const std::string pieces[] = {"5", "3661", "1:02:03", "2147483648", "x", std::string(1, '\0'), "\r", " ",
                                       "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
@@ -336,7 +419,9 @@ private:
             else
                 l += std::string(4094 + below(5), " \t"[below(2)]);
         }
-        return l + (below(3) == 0 ? "\r\n" : "\n");
+        // Under -z an LF is a byte of a line, NUL its end.
+        const char end = line_end == '\n' || below(2) == 0 ? line_end : '\n';
+        return l + (below(3) == 0 ? "\r" : "") + end;
     }
 
     std::uint64_t seed_;
