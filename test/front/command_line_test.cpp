@@ -166,7 +166,7 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--invalid=ignored"}, "'--invalid=ignored': the mode is abort, fail, warn or ignore"},
         {{"--filter", "--invalid="}, "'--invalid=': the mode is abort, fail, warn or ignore"},
         {{"--filter", "--invalid=Warn"}, "'--invalid=Warn': the mode is abort, fail, warn or ignore"},
-        {{"--to=isos", "5"}, "'--to=isos': the form is seconds, hms, dhms or iso"},
+        {{"--to=isos", "5"}, "'--to=isos': the form is seconds, hms, dhms, ms, iso, units or ja"},
         {{"--filter", "--invalid"}, "option '--invalid' needs a value"},
         {{"--field=2"}, "'--field=2' is an option of --filter"},
         {{"-z", "5"}, "'-z' is an option of --filter"},
