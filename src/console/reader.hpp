@@ -126,6 +126,22 @@ public:
         return true;
     }
 
+    // Takes a line of one digit that the line feed ending the line before
+    // it begins, as batch input gives a choice of the menu, testing the
+    // three bytes at once; false, taking nothing, for any other. A line feed
+    // read lies in the buffer: the bytes after it are NULs.
+    bool take_digit_line(std::int32_t& digit)
+    {
+        std::uint32_t w;
+        std::memcpy(&w, buf_ + pos_, sizeof w);
+        const std::uint32_t value = (w >> 8 & 0xFF) - '0';
+        if ((w & 0xFF00FF) != ('\n' | '\n' << 16) || value > 9)
+            return false;
+        pos_ += 3;
+        digit = static_cast<std::int32_t>(value);
+        return true;
+    }
+
     // Space, tab, LF, VT, FF or CR: a bit each in one word, so that a byte
     // is tested with one comparison and one shift.
     static bool is_white_space(char c)

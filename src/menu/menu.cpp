@@ -214,7 +214,7 @@ bool hms_to_seconds(reader& in, writer& out)
     print<mode_menu>(out);
     for (;;) {
         std::int32_t flag;
-        if (!take_in_range(in, flag) && !read_entry<nothing, mode_menu, mode_menu_again>(in, out, flag, false))
+        if (!in.take_digit_line(flag) && !take_in_range(in, flag) && !read_entry<nothing, mode_menu, mode_menu_again>(in, out, flag, false))
             return 1;
         if (flag == 0)
             return 0;

@@ -209,6 +209,54 @@ TEST(SkipToken, Table)
     }
 }
 
+// A choice's line taken whole by its shape, a line feed, one digit and a
+// line feed; anything else is left to the careful read, untouched.
+TEST(Reader, TakesADigitLineByItsShape)
+{
+    // The buffer's end falls after the line feed before the digit, or after
+    // the digit: the line is not yet whole there.
+    const std::string cut_before_digit = std::string(console::reader::buffer_size - 1, 'x') + "\n1\n";
+    const std::string cut_after_digit = std::string(console::reader::buffer_size - 2, 'x') + "\n1\n";
+    struct {
+        std::string input;
+        int digit;  // -1 where it is not taken
+        std::string rest;
+    } cases[] = {
+        {"\n1\n5\n", 1, "5\n"},
+        {"\n2\n", 2, ""},
+        {"\n0\n", 0, ""},
+        {"\n9\n\n", 9, "\n"},
+        {"\n12\n", -1, "\n12\n"},
+        {"\n1 \n", -1, "\n1 \n"},
+        {"\n1", -1, "\n1"},
+        {"\n", -1, "\n"},
+        {"", -1, ""},
+        {"1\n5", -1, "1\n5"},
+        {" 1\n", -1, " 1\n"},
+        {"\r\n1\r\n", -1, "\r\n1\r\n"},
+        {"\n1\r\n", -1, "\n1\r\n"},
+        // The bytes beside the digits, and a digit's high half on another low one.
+        {"\n/\n", -1, "\n/\n"},
+        {"\n:\n", -1, "\n:\n"},
+        {"\n\x11\n", -1, "\n\x11\n"},
+        {"\n\xb1\n", -1, "\n\xb1\n"},
+        {"\n1\x1a" "\n", -1, "\n1"},
+        {cut_before_digit, -1, "\n1\n"},
+        {cut_after_digit, -1, "\n1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input.substr(0, 20)));
+        memory_device dev;
+        dev.pieces = {c.input};
+        console::reader in(dev, nullptr, true);
+        in.take_while([](char b) { return b == 'x'; });
+        std::int32_t digit = -1;
+        EXPECT_EQ(in.take_digit_line(digit), c.digit >= 0);
+        EXPECT_EQ(digit, c.digit);
+        EXPECT_EQ(drain(in), c.rest);
+    }
+}
+
 // Ctrl+Z ends the input at the edges of the read buffer too, and nothing
 // that comes after it is asked for.
 TEST(Reader, CtrlZAtBufferEdges)

@@ -45,11 +45,24 @@ std::vector<transcript> transcripts()
         totals_out += to_seconds(t[0], t[1], t[2], t[3]) + menu;
     }
 
-    return {
+    // A conversion whose choice's line the end of the 64 KiB read buffer
+    // cuts: before it, after its line feed, after its digit, or after it.
+    std::vector<transcript> cut_choices;
+    for (const std::size_t cut : {0, 1, 2, 3}) {
+        const std::string count_line = std::string(64 * 1024 - 3 - cut, ' ') + "5";
+        cut_choices.push_back({"a choice at the read buffer's end", "1\n" + count_line + "\n2\n1\n2\n3\n0\n",
+                               menu + to_hms(5, 0, 0, 5) + menu + to_seconds(1, 2, 3, 3723) + menu, 0});
+    }
+
+    std::vector<transcript> all = {
         // The menu
         {"quit", "0\n", menu, 0},
         {"empty input", "", menu + menu_again + the_end, 1},
         {"no such mode", "3\n-1\n0\n", menu + chosen + menu + chosen + menu, 0},
+        {"no such mode on a line after a conversion", "1\n5\n7\n1\n5\n12\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + chosen + menu + to_hms(5, 0, 0, 5) + menu + chosen + menu, 0},
+        {"a choice's line ended by CR LF or a blank", "1\n5\n1\r\n5\n2 \n1\n2\n3\n0 \n",
+         menu + to_hms(5, 0, 0, 5) + menu + to_hms(5, 0, 0, 5) + menu + to_seconds(1, 2, 3, 3723) + menu, 0},
         {"not a number", "x\n0\n", menu + menu_again, 0},
         {"two words", "x y\n0\n", menu + menu_again + menu_again, 0},
         {"lone sign at the end", "-", menu + menu_again + the_end, 1},
@@ -119,6 +132,8 @@ std::vector<transcript> transcripts()
         // The bytes on both sides of the white-space set are a word's
         {"bytes beside white space", "\x08 \x0e \x1f !\n0\n", menu + menu_again + menu_again + menu_again + menu_again, 0},
     };
+    all.insert(all.end(), cut_choices.begin(), cut_choices.end());
+    return all;
 }
 
 TEST(ProcessMenu, Transcripts)
