@@ -191,8 +191,8 @@ bool seconds_to_hms(reader& in, writer& out)
 bool hms_to_seconds(reader& in, writer& out)
 {
     const std::size_t from = in.mark();
-    if (!out.shows_each_print() && take_in_range(in, hours) && take_in_range(in, minutes) &&
-        take_in_range(in, seconds)) {
+    if (!out.shows_each_print() && take_in_range(in, hours) &&
+        (in.take_two_short_lines(minutes, seconds) || (take_in_range(in, minutes) && take_in_range(in, seconds)))) {
         write_total<hms_conversion>(out);
         return true;
     }

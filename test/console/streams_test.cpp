@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -255,6 +256,63 @@ TEST(Reader, TakesADigitLineByItsShape)
         EXPECT_EQ(digit, c.digit);
         EXPECT_EQ(drain(in), c.rest);
     }
+}
+
+// Minutes and seconds taken together by their shape: two lines of one or
+// two digits, each after a line feed, and the line feed after them, which
+// stays. Anything else is left to the careful read, untouched.
+TEST(Reader, TakesTwoShortLinesByTheirShape)
+{
+    // The buffer's end falls inside the shape, after each of its bytes in turn.
+    std::vector<std::string> cuts;
+    for (std::size_t in_shape = 1; in_shape <= 6; ++in_shape)
+        cuts.push_back(std::string(console::reader::buffer_size - in_shape, 'x') + "\n12\n34\n");
+    struct {
+        std::string input;
+        int first, second;  // -1 where they are not taken
+        std::string rest;
+    } cases[] = {
+        {"\n5\n7\n", 5, 7, "\n"},
+        {"\n5\n59\n2\n", 5, 59, "\n2\n"},
+        {"\n59\n7\n", 59, 7, "\n"},
+        {"\n59\n59\n", 59, 59, "\n"},
+        {"\n00\n09\n", 0, 9, "\n"},
+        {"\n99\n0\n", 99, 0, "\n"},
+        // Three digits, a number cut by the end, or a line ended otherwise.
+        {"\n123\n4\n", -1, -1, "\n123\n4\n"},
+        {"\n1\n234\n", -1, -1, "\n1\n234\n"},
+        {"\n1\n23", -1, -1, "\n1\n23"},
+        {"\n1\n2", -1, -1, "\n1\n2"},
+        {"\n1\n", -1, -1, "\n1\n"},
+        {"\n1\n\n2\n", -1, -1, "\n1\n\n2\n"},
+        {"\n\n1\n2\n", -1, -1, "\n\n1\n2\n"},
+        {"1\n2\n", -1, -1, "1\n2\n"},
+        {"\n1 2\n", -1, -1, "\n1 2\n"},
+        {"\n1\n2 \n", -1, -1, "\n1\n2 \n"},
+        {"\n1\r\n2\r\n", -1, -1, "\n1\r\n2\r\n"},
+        {"\n1\n-2\n", -1, -1, "\n1\n-2\n"},
+        {"\n1\n2x", -1, -1, "\n1\n2x"},
+        {"\n:\n2\n", -1, -1, "\n:\n2\n"},
+        {"\n1\n/\n", -1, -1, "\n1\n/\n"},
+        {"\n1\n2\x1a" "\n", -1, -1, "\n1\n2"},
+        {"", -1, -1, ""},
+    };
+    auto check = [](const std::string& input, int first, int second, const std::string& rest) {
+        SCOPED_TRACE(testing::PrintToString(input.substr(std::min(input.find_first_not_of('x'), input.size()))));
+        memory_device dev;
+        dev.pieces = {input};
+        console::reader in(dev, nullptr, true);
+        in.take_while([](char b) { return b == 'x'; });
+        std::int32_t a = -1, b = -1;
+        EXPECT_EQ(in.take_two_short_lines(a, b), first >= 0);
+        EXPECT_EQ(a, first);
+        EXPECT_EQ(b, second);
+        EXPECT_EQ(drain(in), rest);
+    };
+    for (const auto& c : cases)
+        check(c.input, c.first, c.second, c.rest);
+    for (const auto& cut : cuts)
+        check(cut, -1, -1, "\n12\n34\n");
 }
 
 // Ctrl+Z ends the input at the edges of the read buffer too, and nothing

@@ -47,11 +47,19 @@ std::vector<transcript> transcripts()
 
     // A conversion whose choice's line the end of the 64 KiB read buffer
     // cuts: before it, after its line feed, after its digit, or after it.
-    std::vector<transcript> cut_choices;
+    std::vector<transcript> at_buffer_end;
     for (const std::size_t cut : {0, 1, 2, 3}) {
         const std::string count_line = std::string(64 * 1024 - 3 - cut, ' ') + "5";
-        cut_choices.push_back({"a choice at the read buffer's end", "1\n" + count_line + "\n2\n1\n2\n3\n0\n",
+        at_buffer_end.push_back({"a choice at the read buffer's end", "1\n" + count_line + "\n2\n1\n2\n3\n0\n",
                                menu + to_hms(5, 0, 0, 5) + menu + to_seconds(1, 2, 3, 3723) + menu, 0});
+    }
+
+    // The same for minutes and seconds, the buffer's end after each of
+    // their bytes and the line feed before them.
+    for (const std::size_t cut : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        const std::string hours_line = std::string(64 * 1024 - 3 - cut, ' ') + "1";
+        at_buffer_end.push_back({"minutes and seconds at the read buffer's end", "2\n" + hours_line + "\n12\n34\n0\n",
+                               menu + to_seconds(1, 12, 34, 4354) + menu, 0});
     }
 
     std::vector<transcript> all = {
@@ -83,6 +91,12 @@ std::vector<transcript> transcripts()
          menu + chosen + count_prompt + too_big + count_prompt + count_prompt_again + the_end, 1},
         // Hours, minutes and seconds to seconds
         {"totals", totals_in + "0\n", totals_out, 0},
+        {"minutes and seconds of one to three digits",
+         "2\n0\n5\n7\n2\n0\n05\n59\n2\n0\n5\n59\n2\n0\n59\n5\n2\n1\n100\n7\n2\n1\n7\n100\n2\n1\n2 3\n0\n",
+         menu + to_seconds(0, 5, 7, 307) + menu + to_seconds(0, 5, 59, 359) + menu + to_seconds(0, 5, 59, 359) +
+             menu + to_seconds(0, 59, 5, 3545) + menu + to_seconds(1, 100, 7, 9607) + menu +
+             to_seconds(1, 7, 100, 4120) + menu + to_seconds(1, 2, 3, 3723) + menu,
+         0},
         {"modes do not carry over", "2\n1\n2\n3\n1\n59\n0\n",
          menu + to_seconds(1, 2, 3, 3723) + menu + to_hms(59, 0, 0, 59) + menu, 0},
         {"rejected minutes", "2\n1\n-1\n2\n3\n0\n",
@@ -132,7 +146,7 @@ std::vector<transcript> transcripts()
         // The bytes on both sides of the white-space set are a word's
         {"bytes beside white space", "\x08 \x0e \x1f !\n0\n", menu + menu_again + menu_again + menu_again + menu_again, 0},
     };
-    all.insert(all.end(), cut_choices.begin(), cut_choices.end());
+    all.insert(all.end(), at_buffer_end.begin(), at_buffer_end.end());
     return all;
 }
 
