@@ -62,6 +62,26 @@ std::vector<transcript> transcripts()
                                menu + to_seconds(1, 12, 34, 4354) + menu, 0});
     }
 
+    // Runs of conversions of the common shape, of every length about the
+    // most a run takes at once (64): the modes in turn, the counts growing.
+    std::vector<transcript> runs;
+    for (const int length : {63, 64, 65, 128, 129}) {
+        std::string in, out = menu;
+        for (int i = 0; i < length; ++i) {
+            const long long n = 1000003LL * i;
+            if (i % 2 == 0) {
+                in += "1\n" + std::to_string(n) + "\n";
+                out += to_hms(n, n / 3600, n / 60 % 60, n % 60);
+            } else {
+                const long long h = i, m = i % 60, sec = 59 - i % 60;
+                in += "2\n" + std::to_string(h) + "\n" + std::to_string(m) + "\n" + std::to_string(sec) + "\n";
+                out += to_seconds(h, m, sec, h * 3600 + m * 60 + sec);
+            }
+            out += menu;
+        }
+        runs.push_back({"a run of conversions", in + "0\n", out, 0});
+    }
+
     std::vector<transcript> all = {
         // The menu
         {"quit", "0\n", menu, 0},
@@ -97,6 +117,18 @@ std::vector<transcript> transcripts()
              menu + to_seconds(0, 59, 5, 3545) + menu + to_seconds(1, 100, 7, 9607) + menu +
              to_seconds(1, 7, 100, 4120) + menu + to_seconds(1, 2, 3, 3723) + menu,
          0},
+        // A conversion that breaks a run is taken as it comes, from its choice.
+        {"a run broken by a wrong answer", "1\n5\n1\n5\n2\n1\n2\n-3\n4\n1\n5\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + to_hms(5, 0, 0, 5) + menu + chosen + hours_prompt + "\n" +
+             minutes_prompt + "\n" + seconds_prompt + too_big + seconds_prompt + total(1, 2, 4, 3724) + menu +
+             to_hms(5, 0, 0, 5) + menu,
+         0},
+        {"a run broken by a count too big", "1\n5\n1\n2147483648\n5\n1\n5\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + chosen + count_prompt + too_big + count_prompt + "\n5秒は、\n0: 0: 5\n\n" +
+             menu + to_hms(5, 0, 0, 5) + menu,
+         0},
+        {"a run's count with leading zeros", "1\n5\n1\n007\n1\n00\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + to_hms(7, 0, 0, 7) + menu + to_hms(0, 0, 0, 0) + menu, 0},
         {"modes do not carry over", "2\n1\n2\n3\n1\n59\n0\n",
          menu + to_seconds(1, 2, 3, 3723) + menu + to_hms(59, 0, 0, 59) + menu, 0},
         {"rejected minutes", "2\n1\n-1\n2\n3\n0\n",
@@ -147,6 +179,7 @@ std::vector<transcript> transcripts()
         {"bytes beside white space", "\x08 \x0e \x1f !\n0\n", menu + menu_again + menu_again + menu_again + menu_again, 0},
     };
     all.insert(all.end(), at_buffer_end.begin(), at_buffer_end.end());
+    all.insert(all.end(), runs.begin(), runs.end());
     return all;
 }
 
