@@ -1,6 +1,7 @@
 #include "console/reader.hpp"
 #include "console/streams.hpp"
 #include "console/writer.hpp"
+#include "duration/words.hpp"
 #include "support/memory_device.hpp"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,29 @@ TEST(SkipToken, Table)
             EXPECT_EQ(skip_token(in), c.result);
             EXPECT_EQ(in.eof(), c.eof);
             EXPECT_EQ(drain(in), c.rest);
+        }
+    }
+}
+
+// A word's leading digits: every byte at every place after a run of digits,
+// and the digits before it of every value, so that no borrow or carry of
+// the word's arithmetic makes a digit of a byte that is none, or one no
+// digit.
+TEST(Words, LeadingDigitsStopAtTheFirstByteThatIsNone)
+{
+    for (int place = 0; place < 8; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (const char digit : {'0', '5', '9'}) {
+                SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << place << " after " << digit << "s");
+                char bytes[8];
+                std::memset(bytes, digit, sizeof bytes);
+                bytes[place] = static_cast<char>(byte);
+                // What follows the byte, no digit, is of no account: the most and the least.
+                for (int after = place + 1; after < 8; ++after)
+                    bytes[after] = static_cast<char>(after % 2 ? 0xFF : 0x00);
+                const bool is_digit = byte >= '0' && byte <= '9';
+                EXPECT_EQ(words::leading_digits(words::load(bytes)), place + is_digit);
+            }
         }
     }
 }
