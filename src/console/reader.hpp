@@ -126,19 +126,17 @@ public:
         return true;
     }
 
-    // Takes a line of one digit that the line feed ending the line before
-    // it begins, as batch input gives a choice of the menu, testing the
-    // three bytes at once; false, taking nothing, for any other. A line feed
-    // read lies in the buffer: the bytes after it are NULs.
-    bool take_digit_line(std::int32_t& digit)
+    // Takes a line of the digit given that the line feed ending the line
+    // before it begins, as batch input gives a choice of the menu, testing
+    // the three bytes in one comparison; false, taking nothing, for any
+    // other. A line feed read lies in the buffer: the bytes after it are NULs.
+    bool take_digit_line(char digit)
     {
         std::uint32_t w;
         std::memcpy(&w, buf_ + pos_, sizeof w);
-        const std::uint32_t value = (w >> 8 & 0xFF) - '0';
-        if ((w & 0xFF00FF) != ('\n' | '\n' << 16) || value > 9)
+        if ((w & 0xFFFFFF) != ('\n' | static_cast<std::uint32_t>(digit) << 8 | '\n' << 16))
             return false;
         pos_ += 3;
-        digit = static_cast<std::int32_t>(value);
         return true;
     }
 

@@ -224,13 +224,13 @@ constexpr std::size_t most_a_conversion =
 char* take_in_run(reader& in, char* p)
 {
     const std::size_t from = in.mark();
-    std::int32_t choice, count, h, m, s;
+    std::int32_t count, h, m, s;
     std::string_view digits;
-    if (in.take_digit_line(choice)) {
-        if (choice == 1 && take_in_range(in, count, &digits))
+    if (in.take_digit_line('1')) {
+        if (take_in_range(in, count, &digits))
             return make_split<count_conversion>(p, count, digits);
-        if (choice == 2 && take_in_range(in, h) && in.take_two_short_lines(m, s))
-            return make_total<hms_conversion>(p, h, m, s);
+    } else if (in.take_digit_line('2') && take_in_range(in, h) && in.take_two_short_lines(m, s)) {
+        return make_total<hms_conversion>(p, h, m, s);
     }
     in.rewind(from);
     return nullptr;
@@ -263,7 +263,7 @@ bool take_run(reader& in, writer& out)
         if (!out.shows_each_print() && take_run(in, out))
             continue;
         std::int32_t flag;
-        if (!in.take_digit_line(flag) && !take_in_range(in, flag) && !read_entry<nothing, mode_menu, mode_menu_again>(in, out, flag, false))
+        if (!take_in_range(in, flag) && !read_entry<nothing, mode_menu, mode_menu_again>(in, out, flag, false))
             return 1;
         if (flag == 0)
             return 0;

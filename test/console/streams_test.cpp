@@ -234,8 +234,8 @@ TEST(Words, LeadingDigitsStopAtTheFirstByteThatIsNone)
     }
 }
 
-// A choice's line taken whole by its shape, a line feed, one digit and a
-// line feed; anything else is left to the careful read, untouched.
+// A choice's line taken whole by its shape, a line feed, the digit asked
+// for and a line feed; anything else is left to the careful read, untouched.
 TEST(Reader, TakesADigitLineByItsShape)
 {
     // The buffer's end falls after the line feed before the digit, or after
@@ -244,40 +244,43 @@ TEST(Reader, TakesADigitLineByItsShape)
     const std::string cut_after_digit = std::string(console::reader::buffer_size - 2, 'x') + "\n1\n";
     struct {
         std::string input;
-        int digit;  // -1 where it is not taken
+        char digit;
+        bool taken;
         std::string rest;
     } cases[] = {
-        {"\n1\n5\n", 1, "5\n"},
-        {"\n2\n", 2, ""},
-        {"\n0\n", 0, ""},
-        {"\n9\n\n", 9, "\n"},
-        {"\n12\n", -1, "\n12\n"},
-        {"\n1 \n", -1, "\n1 \n"},
-        {"\n1", -1, "\n1"},
-        {"\n", -1, "\n"},
-        {"", -1, ""},
-        {"1\n5", -1, "1\n5"},
-        {" 1\n", -1, " 1\n"},
-        {"\r\n1\r\n", -1, "\r\n1\r\n"},
-        {"\n1\r\n", -1, "\n1\r\n"},
-        // The bytes beside the digits, and a digit's high half on another low one.
-        {"\n/\n", -1, "\n/\n"},
-        {"\n:\n", -1, "\n:\n"},
-        {"\n\x11\n", -1, "\n\x11\n"},
-        {"\n\xb1\n", -1, "\n\xb1\n"},
-        {"\n1\x1a" "\n", -1, "\n1"},
-        {cut_before_digit, -1, "\n1\n"},
-        {cut_after_digit, -1, "\n1\n"},
+        {"\n1\n5\n", '1', true, "5\n"},
+        {"\n2\n", '2', true, ""},
+        {"\n2\n\n", '2', true, "\n"},
+        // Another digit than the one asked for.
+        {"\n2\n", '1', false, "\n2\n"},
+        {"\n1\n", '2', false, "\n1\n"},
+        {"\n0\n", '1', false, "\n0\n"},
+        {"\n3\n", '2', false, "\n3\n"},
+        // Not a line of the digit alone.
+        {"\n12\n", '1', false, "\n12\n"},
+        {"\n21\n", '2', false, "\n21\n"},
+        {"\n1 \n", '1', false, "\n1 \n"},
+        {"\n1", '1', false, "\n1"},
+        {"\n", '1', false, "\n"},
+        {"", '1', false, ""},
+        {"1\n5", '1', false, "1\n5"},
+        {" 1\n", '1', false, " 1\n"},
+        {"\r\n1\r\n", '1', false, "\r\n1\r\n"},
+        {"\n1\r\n", '1', false, "\n1\r\n"},
+        // The digit's byte with another high half.
+        {"\n\x11\n", '1', false, "\n\x11\n"},
+        {"\n\xb1\n", '1', false, "\n\xb1\n"},
+        {"\n1\x1a" "\n", '1', false, "\n1"},
+        {cut_before_digit, '1', false, "\n1\n"},
+        {cut_after_digit, '1', false, "\n1\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.input.substr(0, 20)));
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(c.input.substr(0, 20)) << " asked " << c.digit);
         memory_device dev;
         dev.pieces = {c.input};
         console::reader in(dev, nullptr, true);
         in.take_while([](char b) { return b == 'x'; });
-        std::int32_t digit = -1;
-        EXPECT_EQ(in.take_digit_line(digit), c.digit >= 0);
-        EXPECT_EQ(digit, c.digit);
+        EXPECT_EQ(in.take_digit_line(c.digit), c.taken);
         EXPECT_EQ(drain(in), c.rest);
     }
 }
