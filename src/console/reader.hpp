@@ -126,6 +126,40 @@ public:
         return true;
     }
 
+    // Takes a line of the digit given that the line feed ending the line
+    // before it begins, as batch input gives a choice of the menu, testing
+    // the three bytes in one comparison; false, taking nothing, for any
+    // other. A line feed read lies in the buffer: the bytes after it are NULs.
+    bool take_digit_line(char digit)
+    {
+        std::uint32_t w;
+        std::memcpy(&w, buf_ + pos_, sizeof w);
+        if ((w & 0xFFFFFF) != ('\n' | static_cast<std::uint32_t>(digit) << 8 | '\n' << 16))
+            return false;
+        pos_ += 3;
+        return true;
+    }
+
+    // Takes two lines of one or two digits each, that the line feed ending
+    // the line before them begins, as batch input gives minutes and
+    // seconds: read in one word, the line feed after them left unread, as
+    // after a number; false, taking nothing, for any other.
+    bool take_two_short_lines(std::int32_t& first, std::int32_t& second)
+    {
+        const std::uint64_t w = words::load(buf_ + pos_);
+        const int n = words::leading_digits(w >> 8);
+        if ((w & 0xFF) != '\n' || n == 0 || n > 2 || (w >> (8 * (n + 1)) & 0xFF) != '\n')
+            return false;
+        const std::uint64_t rest = w >> (8 * (n + 2));
+        const int m = words::leading_digits(rest);
+        if (m == 0 || m > 2 || (rest >> (8 * m) & 0xFF) != '\n')
+            return false;
+        first = static_cast<std::int32_t>(words::value_of_digits(w >> 8, n));
+        second = static_cast<std::int32_t>(words::value_of_digits(rest, m));
+        pos_ += static_cast<std::size_t>(n + m + 2);
+        return true;
+    }
+
     // Space, tab, LF, VT, FF or CR: a bit each in one word, so that a byte
     // is tested with one comparison and one shift.
     static bool is_white_space(char c)

@@ -44,16 +44,26 @@ public:
     template <text t, hole_value... I>
     void put(I... values)
     {
+        used_ = static_cast<std::size_t>(make<t>(room(most_made<t>), values...) - buf_);
+    }
+
+    // The most bytes t takes with its holes filled.
+    template <text t>
+    static constexpr std::size_t most_made = t.size + t.holes_size * digits::most_places;
+
+    // For put_made: t with its holes filled by values, made from p; returns
+    // where it ends.
+    template <text t, hole_value... I>
+    static char* make(char* p, I... values)
+    {
         static_assert(sizeof...(I) == t.holes_size, "one value for each hole");
-        char* p = room(t.size + sizeof...(I) * digits::most_places);
         [&]<std::size_t... i>(std::index_sequence<i...>) {
             ((p = copy(p, t.bytes + t.run_from(i), t.run_to(i) - t.run_from(i)),
               p = digits::put_value(p, values, t.holes[i].width, t.holes[i].zero_padded)),
              ...);
         }(std::make_index_sequence<sizeof...(I)>());
         constexpr std::size_t last = t.holes_size;
-        p = copy(p, t.bytes + t.run_from(last), t.run_to(last) - t.run_from(last));
-        used_ = static_cast<std::size_t>(p - buf_);
+        return copy(p, t.bytes + t.run_from(last), t.run_to(last) - t.run_from(last));
     }
 
     // Writes bytes as they are, with no line end made of their LFs.

@@ -55,14 +55,15 @@ inline const char* find_byte(const char* p, const char* end, char c)
     return find_marked(p, end, [cs](std::uint64_t w) { return zero_bytes(w ^ cs); });
 }
 
-// How many of w's bytes, from the lowest, are decimal digits (0 to 8). A
-// byte is one where its high half is 3 and adding 6 does not carry out of
-// its low half; a carry out of a byte of 0xFA and above can only spoil the
-// bytes above it, and that byte is no digit itself.
+// How many of w's bytes, from the lowest, are decimal digits (0 to 8). Less
+// '0', a digit is 0 to 9: a byte whose high bit is clear, and stays so
+// when 0x76 is added. Below the first byte that is no digit, no byte
+// borrows or carries, so that byte's mark is exact, which is all that
+// first_marked reads.
 constexpr int leading_digits(std::uint64_t w)
 {
-    const std::uint64_t not_digits =
-        ((w & each_byte(0xF0)) ^ each_byte(0x30)) | (((w + each_byte(0x06)) & each_byte(0xF0)) ^ each_byte(0x30));
+    const std::uint64_t d = w - each_byte('0');
+    const std::uint64_t not_digits = (d | (d + each_byte(0x76))) & each_byte(0x80);
     return not_digits ? first_marked(not_digits) : 8;
 }
 

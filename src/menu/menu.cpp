@@ -141,33 +141,36 @@ bool take_in_range(reader& in, std::int32_t& target, std::string_view* text = nu
     return true;
 }
 
-// The count as hours, minutes and seconds, left in the working values.
-void split(std::int32_t count)
+// A count in seconds, split, made from p in result with its parts; the
+// count as digits, where it was read as them (they stay in the buffer until
+// the next read). Returns where it ends.
+template <text result>
+char* make_split(char* p, std::int32_t count, std::string_view digits = {})
 {
     const duration::hms parts = duration::split(count);
-    hours = parts.hours;
-    minutes = parts.minutes;
-    seconds = parts.seconds;
+    return writer::make<result>(p, console::echoed{count, digits}, parts.hours, parts.minutes, parts.seconds);
 }
 
-std::int64_t total_of_values() { return duration::total(hours, minutes, seconds); }
+// Hours, minutes and seconds made from p in result with their total.
+template <text result>
+char* make_total(char* p, std::int32_t h, std::int32_t m, std::int32_t s)
+{
+    return writer::make<result>(p, h, m, s, duration::total(h, m, s));
+}
 
-// The working count in seconds, split, written in result with its parts;
-// the count as digits, where it was read as them (they stay in the buffer
-// until the next read).
+// The working count, and the working values, written in result so.
 template <text result>
 void write_split(writer& out, std::string_view digits = {})
 {
-    const std::int32_t count = seconds;
-    split(count);
-    print<result>(out, console::echoed{count, digits}, hours, minutes, seconds);
+    out.put_made(writer::most_made<result>, [&](char* p) { return make_split<result>(p, seconds, digits); });
+    out.shown();
 }
 
-// The working values, written in result with their total.
 template <text result>
 void write_total(writer& out)
 {
-    print<result>(out, hours, minutes, seconds, total_of_values());
+    out.put_made(writer::most_made<result>, [](char* p) { return make_total<result>(p, hours, minutes, seconds); });
+    out.shown();
 }
 
 // Where all its answers lie in the buffer, a conversion is taken whole and
@@ -191,8 +194,8 @@ bool seconds_to_hms(reader& in, writer& out)
 bool hms_to_seconds(reader& in, writer& out)
 {
     const std::size_t from = in.mark();
-    if (!out.shows_each_print() && take_in_range(in, hours) && take_in_range(in, minutes) &&
-        take_in_range(in, seconds)) {
+    if (!out.shows_each_print() && take_in_range(in, hours) &&
+        (in.take_two_short_lines(minutes, seconds) || (take_in_range(in, minutes) && take_in_range(in, seconds)))) {
         write_total<hms_conversion>(out);
         return true;
     }
@@ -205,6 +208,50 @@ bool hms_to_seconds(reader& in, writer& out)
     return true;
 }
 
+// Batch input gives most conversions in one shape: the choice on a line of
+// its own after the line feed of the answer before it, then each answer on
+// its line. A run of them, as many as lie in the buffer up to run_length,
+// is taken with the room for all their results made once, each conversion
+// written with the menu after it as the whole conversions above are. The
+// run ends, with nothing of it taken, at the first conversion of another
+// shape: the choice of 0, any other choice, or a wrong answer.
+constexpr int run_length = 64;
+constexpr std::size_t most_a_conversion =
+    std::max(writer::most_made<count_conversion>, writer::most_made<hms_conversion>);
+
+// The next conversion of the run made from p, or nullptr, taking nothing,
+// where it is not of the run's shape.
+char* take_in_run(reader& in, char* p)
+{
+    const std::size_t from = in.mark();
+    std::int32_t count, h, m, s;
+    std::string_view digits;
+    if (in.take_digit_line('1')) {
+        if (take_in_range(in, count, &digits))
+            return make_split<count_conversion>(p, count, digits);
+    } else if (in.take_digit_line('2') && take_in_range(in, h) && in.take_two_short_lines(m, s)) {
+        return make_total<hms_conversion>(p, h, m, s);
+    }
+    in.rewind(from);
+    return nullptr;
+}
+
+// Takes a run of conversions; whether it was as long as a run can be.
+bool take_run(reader& in, writer& out)
+{
+    int taken = 0;
+    out.put_made(run_length * most_a_conversion, [&](char* p) {
+        for (; taken < run_length; ++taken) {
+            char* const end = take_in_run(in, p);
+            if (!end)
+                break;
+            p = end;
+        }
+        return p;
+    });
+    return taken == run_length;
+}
+
 }  // namespace
 
 [[gnu::flatten]] int run_menu(const console::streams& s)
@@ -213,6 +260,8 @@ bool hms_to_seconds(reader& in, writer& out)
     writer& out = s.out;
     print<mode_menu>(out);
     for (;;) {
+        if (!out.shows_each_print() && take_run(in, out))
+            continue;
         std::int32_t flag;
         if (!take_in_range(in, flag) && !read_entry<nothing, mode_menu, mode_menu_again>(in, out, flag, false))
             return 1;

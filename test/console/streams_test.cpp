@@ -1,10 +1,12 @@
 #include "console/reader.hpp"
 #include "console/streams.hpp"
 #include "console/writer.hpp"
+#include "duration/words.hpp"
 #include "support/memory_device.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -207,6 +209,137 @@ TEST(SkipToken, Table)
             EXPECT_EQ(drain(in), c.rest);
         }
     }
+}
+
+// A word's leading digits: every byte at every place after a run of digits,
+// and the digits before it of every value, so that no borrow or carry of
+// the word's arithmetic makes a digit of a byte that is none, or one no
+// digit.
+TEST(Words, LeadingDigitsStopAtTheFirstByteThatIsNone)
+{
+    for (int place = 0; place < 8; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (const char digit : {'0', '5', '9'}) {
+                SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << place << " after " << digit << "s");
+                char bytes[8];
+                std::memset(bytes, digit, sizeof bytes);
+                bytes[place] = static_cast<char>(byte);
+                // What follows the byte, no digit, is of no account: the most and the least.
+                for (int after = place + 1; after < 8; ++after)
+                    bytes[after] = static_cast<char>(after % 2 ? 0xFF : 0x00);
+                const bool is_digit = byte >= '0' && byte <= '9';
+                EXPECT_EQ(words::leading_digits(words::load(bytes)), place + is_digit);
+            }
+        }
+    }
+}
+
+// A choice's line taken whole by its shape, a line feed, the digit asked
+// for and a line feed; anything else is left to the careful read, untouched.
+TEST(Reader, TakesADigitLineByItsShape)
+{
+    // The buffer's end falls after the line feed before the digit, or after
+    // the digit: the line is not yet whole there.
+    const std::string cut_before_digit = std::string(console::reader::buffer_size - 1, 'x') + "\n1\n";
+    const std::string cut_after_digit = std::string(console::reader::buffer_size - 2, 'x') + "\n1\n";
+    struct {
+        std::string input;
+        char digit;
+        bool taken;
+        std::string rest;
+    } cases[] = {
+        {"\n1\n5\n", '1', true, "5\n"},
+        {"\n2\n", '2', true, ""},
+        {"\n2\n\n", '2', true, "\n"},
+        // Another digit than the one asked for.
+        {"\n2\n", '1', false, "\n2\n"},
+        {"\n1\n", '2', false, "\n1\n"},
+        {"\n0\n", '1', false, "\n0\n"},
+        {"\n3\n", '2', false, "\n3\n"},
+        // Not a line of the digit alone.
+        {"\n12\n", '1', false, "\n12\n"},
+        {"\n21\n", '2', false, "\n21\n"},
+        {"\n1 \n", '1', false, "\n1 \n"},
+        {"\n1", '1', false, "\n1"},
+        {"\n", '1', false, "\n"},
+        {"", '1', false, ""},
+        {"1\n5", '1', false, "1\n5"},
+        {" 1\n", '1', false, " 1\n"},
+        {"\r\n1\r\n", '1', false, "\r\n1\r\n"},
+        {"\n1\r\n", '1', false, "\n1\r\n"},
+        // The digit's byte with another high half.
+        {"\n\x11\n", '1', false, "\n\x11\n"},
+        {"\n\xb1\n", '1', false, "\n\xb1\n"},
+        {"\n1\x1a" "\n", '1', false, "\n1"},
+        {cut_before_digit, '1', false, "\n1\n"},
+        {cut_after_digit, '1', false, "\n1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(c.input.substr(0, 20)) << " asked " << c.digit);
+        memory_device dev;
+        dev.pieces = {c.input};
+        console::reader in(dev, nullptr, true);
+        in.take_while([](char b) { return b == 'x'; });
+        EXPECT_EQ(in.take_digit_line(c.digit), c.taken);
+        EXPECT_EQ(drain(in), c.rest);
+    }
+}
+
+// Minutes and seconds taken together by their shape: two lines of one or
+// two digits, each after a line feed, and the line feed after them, which
+// stays. Anything else is left to the careful read, untouched.
+TEST(Reader, TakesTwoShortLinesByTheirShape)
+{
+    // The buffer's end falls inside the shape, after each of its bytes in turn.
+    std::vector<std::string> cuts;
+    for (std::size_t in_shape = 1; in_shape <= 6; ++in_shape)
+        cuts.push_back(std::string(console::reader::buffer_size - in_shape, 'x') + "\n12\n34\n");
+    struct {
+        std::string input;
+        int first, second;  // -1 where they are not taken
+        std::string rest;
+    } cases[] = {
+        {"\n5\n7\n", 5, 7, "\n"},
+        {"\n5\n59\n2\n", 5, 59, "\n2\n"},
+        {"\n59\n7\n", 59, 7, "\n"},
+        {"\n59\n59\n", 59, 59, "\n"},
+        {"\n00\n09\n", 0, 9, "\n"},
+        {"\n99\n0\n", 99, 0, "\n"},
+        // Three digits, a number cut by the end, or a line ended otherwise.
+        {"\n123\n4\n", -1, -1, "\n123\n4\n"},
+        {"\n1\n234\n", -1, -1, "\n1\n234\n"},
+        {"\n1\n23", -1, -1, "\n1\n23"},
+        {"\n1\n2", -1, -1, "\n1\n2"},
+        {"\n1\n", -1, -1, "\n1\n"},
+        {"\n1\n\n2\n", -1, -1, "\n1\n\n2\n"},
+        {"\n\n1\n2\n", -1, -1, "\n\n1\n2\n"},
+        {"1\n2\n", -1, -1, "1\n2\n"},
+        {"\n1 2\n", -1, -1, "\n1 2\n"},
+        {"\n1\n2 \n", -1, -1, "\n1\n2 \n"},
+        {"\n1\r\n2\r\n", -1, -1, "\n1\r\n2\r\n"},
+        {"\n1\n-2\n", -1, -1, "\n1\n-2\n"},
+        {"\n1\n2x", -1, -1, "\n1\n2x"},
+        {"\n:\n2\n", -1, -1, "\n:\n2\n"},
+        {"\n1\n/\n", -1, -1, "\n1\n/\n"},
+        {"\n1\n2\x1a" "\n", -1, -1, "\n1\n2"},
+        {"", -1, -1, ""},
+    };
+    auto check = [](const std::string& input, int first, int second, const std::string& rest) {
+        SCOPED_TRACE(testing::PrintToString(input.substr(std::min(input.find_first_not_of('x'), input.size()))));
+        memory_device dev;
+        dev.pieces = {input};
+        console::reader in(dev, nullptr, true);
+        in.take_while([](char b) { return b == 'x'; });
+        std::int32_t a = -1, b = -1;
+        EXPECT_EQ(in.take_two_short_lines(a, b), first >= 0);
+        EXPECT_EQ(a, first);
+        EXPECT_EQ(b, second);
+        EXPECT_EQ(drain(in), rest);
+    };
+    for (const auto& c : cases)
+        check(c.input, c.first, c.second, c.rest);
+    for (const auto& cut : cuts)
+        check(cut, -1, -1, "\n12\n34\n");
 }
 
 // Ctrl+Z ends the input at the edges of the read buffer too, and nothing

@@ -45,11 +45,52 @@ std::vector<transcript> transcripts()
         totals_out += to_seconds(t[0], t[1], t[2], t[3]) + menu;
     }
 
-    return {
+    // A conversion whose choice's line the end of the 64 KiB read buffer
+    // cuts: before it, after its line feed, after its digit, or after it.
+    std::vector<transcript> at_buffer_end;
+    for (const std::size_t cut : {0, 1, 2, 3}) {
+        const std::string count_line = std::string(64 * 1024 - 3 - cut, ' ') + "5";
+        at_buffer_end.push_back({"a choice at the read buffer's end", "1\n" + count_line + "\n2\n1\n2\n3\n0\n",
+                               menu + to_hms(5, 0, 0, 5) + menu + to_seconds(1, 2, 3, 3723) + menu, 0});
+    }
+
+    // The same for minutes and seconds, the buffer's end after each of
+    // their bytes and the line feed before them.
+    for (const std::size_t cut : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        const std::string hours_line = std::string(64 * 1024 - 3 - cut, ' ') + "1";
+        at_buffer_end.push_back({"minutes and seconds at the read buffer's end", "2\n" + hours_line + "\n12\n34\n0\n",
+                               menu + to_seconds(1, 12, 34, 4354) + menu, 0});
+    }
+
+    // Runs of conversions of the common shape, of every length about the
+    // most a run takes at once (64): the modes in turn, the counts growing.
+    std::vector<transcript> runs;
+    for (const int length : {63, 64, 65, 128, 129}) {
+        std::string in, out = menu;
+        for (int i = 0; i < length; ++i) {
+            const long long n = 1000003LL * i;
+            if (i % 2 == 0) {
+                in += "1\n" + std::to_string(n) + "\n";
+                out += to_hms(n, n / 3600, n / 60 % 60, n % 60);
+            } else {
+                const long long h = i, m = i % 60, sec = 59 - i % 60;
+                in += "2\n" + std::to_string(h) + "\n" + std::to_string(m) + "\n" + std::to_string(sec) + "\n";
+                out += to_seconds(h, m, sec, h * 3600 + m * 60 + sec);
+            }
+            out += menu;
+        }
+        runs.push_back({"a run of conversions", in + "0\n", out, 0});
+    }
+
+    std::vector<transcript> all = {
         // The menu
         {"quit", "0\n", menu, 0},
         {"empty input", "", menu + menu_again + the_end, 1},
         {"no such mode", "3\n-1\n0\n", menu + chosen + menu + chosen + menu, 0},
+        {"no such mode on a line after a conversion", "1\n5\n7\n1\n5\n12\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + chosen + menu + to_hms(5, 0, 0, 5) + menu + chosen + menu, 0},
+        {"a choice's line ended by CR LF or a blank", "1\n5\n1\r\n5\n2 \n1\n2\n3\n0 \n",
+         menu + to_hms(5, 0, 0, 5) + menu + to_hms(5, 0, 0, 5) + menu + to_seconds(1, 2, 3, 3723) + menu, 0},
         {"not a number", "x\n0\n", menu + menu_again, 0},
         {"two words", "x y\n0\n", menu + menu_again + menu_again, 0},
         {"lone sign at the end", "-", menu + menu_again + the_end, 1},
@@ -70,6 +111,24 @@ std::vector<transcript> transcripts()
          menu + chosen + count_prompt + too_big + count_prompt + count_prompt_again + the_end, 1},
         // Hours, minutes and seconds to seconds
         {"totals", totals_in + "0\n", totals_out, 0},
+        {"minutes and seconds of one to three digits",
+         "2\n0\n5\n7\n2\n0\n05\n59\n2\n0\n5\n59\n2\n0\n59\n5\n2\n1\n100\n7\n2\n1\n7\n100\n2\n1\n2 3\n0\n",
+         menu + to_seconds(0, 5, 7, 307) + menu + to_seconds(0, 5, 59, 359) + menu + to_seconds(0, 5, 59, 359) +
+             menu + to_seconds(0, 59, 5, 3545) + menu + to_seconds(1, 100, 7, 9607) + menu +
+             to_seconds(1, 7, 100, 4120) + menu + to_seconds(1, 2, 3, 3723) + menu,
+         0},
+        // A conversion that breaks a run is taken as it comes, from its choice.
+        {"a run broken by a wrong answer", "1\n5\n1\n5\n2\n1\n2\n-3\n4\n1\n5\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + to_hms(5, 0, 0, 5) + menu + chosen + hours_prompt + "\n" +
+             minutes_prompt + "\n" + seconds_prompt + too_big + seconds_prompt + total(1, 2, 4, 3724) + menu +
+             to_hms(5, 0, 0, 5) + menu,
+         0},
+        {"a run broken by a count too big", "1\n5\n1\n2147483648\n5\n1\n5\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + chosen + count_prompt + too_big + count_prompt + "\n5秒は、\n0: 0: 5\n\n" +
+             menu + to_hms(5, 0, 0, 5) + menu,
+         0},
+        {"a run's count with leading zeros", "1\n5\n1\n007\n1\n00\n0\n",
+         menu + to_hms(5, 0, 0, 5) + menu + to_hms(7, 0, 0, 7) + menu + to_hms(0, 0, 0, 0) + menu, 0},
         {"modes do not carry over", "2\n1\n2\n3\n1\n59\n0\n",
          menu + to_seconds(1, 2, 3, 3723) + menu + to_hms(59, 0, 0, 59) + menu, 0},
         {"rejected minutes", "2\n1\n-1\n2\n3\n0\n",
@@ -119,6 +178,9 @@ std::vector<transcript> transcripts()
         // The bytes on both sides of the white-space set are a word's
         {"bytes beside white space", "\x08 \x0e \x1f !\n0\n", menu + menu_again + menu_again + menu_again + menu_again, 0},
     };
+    all.insert(all.end(), at_buffer_end.begin(), at_buffer_end.end());
+    all.insert(all.end(), runs.begin(), runs.end());
+    return all;
 }
 
 TEST(ProcessMenu, Transcripts)
