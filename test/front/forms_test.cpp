@@ -727,36 +727,27 @@ std::string random_unit_form(std::mt19937& random)
 
 TEST(Forms, UnitFormsAgreeWithSystemdAnalyze)
 {
-    if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "systemd-analyze is not installed (the package systemd): the unit forms are not checked "
-                        "against it";
-    const auto seed = static_cast<std::uint32_t>(std::random_device{}());
-    std::printf("seed %u\n", seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937 random(static_cast<std::uint32_t>(seed));
     std::vector<std::string> texts, args = {"--plain", "--to=seconds", "--"};
-    std::string command = "systemd-analyze timespan";
     for (int i = 0; i < 300; ++i) {
         texts.push_back(random_unit_form(random));
         args.push_back(texts.back());
-        command += " '" + texts.back() + "'";
     }
-    std::string peer;
-    if (FILE* const p = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            peer.append(buffer, n);
-        EXPECT_EQ(pclose(p), 0) << peer;
-    }
-    std::istringstream peer_lines(peer), ours(run_command_line(args).out);
-    std::string line, seconds;
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        while (std::getline(peer_lines, line) && line.find("μs: ") == std::string::npos) {
-        }
+    const auto read = systemd_timespans(texts);
+    if (read.empty())
+        GTEST_SKIP() << "systemd-analyze is not installed (apt-get install systemd): the unit forms are not checked "
+                        "against it";
+    ASSERT_EQ(read.size(), texts.size());
+    std::istringstream ours(run_command_line(args).out);
+    std::string seconds;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
         ASSERT_TRUE(std::getline(ours, seconds));
-        EXPECT_EQ(microseconds_of(seconds), line.substr(line.find("μs: ") + std::string("μs: ").size()));
+        EXPECT_EQ(microseconds_of(seconds), read[i].first);
     }
+    std::printf("%zu unit forms read as systemd-analyze reads them from %s\n", texts.size(), seed_said(seed).c_str());
 }
 
 }  // namespace
