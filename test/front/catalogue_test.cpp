@@ -296,9 +296,8 @@ TEST(Catalogue, DamagedAtRandomEveryMessageComesWhole)
             ASSERT_NE(*shown, '\0');
         }
     }
-    std::printf("every message came whole from %d damaged catalogues (%d refused) from seed %llu "
-                "(HMSCONV_TEST_SEED=%llu repeats it)\n",
-                cases, refused, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    std::printf("every message came whole from %d damaged catalogues (%d refused) from %s\n", cases, refused,
+                seed_said(seed).c_str());
 }
 
 // The program with a catalogue of ours beside it, in a folder of its own,

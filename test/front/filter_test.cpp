@@ -353,13 +353,12 @@ class random_cases {
 public:
     random_cases()
     {
-        const char* const given = std::getenv("HMSCONV_TEST_SEED");
-        seed_ = given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+        seed_ = test_seed();
         random_.seed(seed_);
     }
     std::string seed() const
     {
-        return "seed " + std::to_string(seed_) + " (HMSCONV_TEST_SEED=" + std::to_string(seed_) + " repeats it)";
+        return seed_said(seed_);
     }
     std::size_t below(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
     std::uint64_t next() { return random_(); }

@@ -495,9 +495,9 @@ TEST(Forms, WrongForm)
 // output as from one read.
 TEST(Forms, AnyReadSizesGiveTheSameOutput)
 {
-    const auto seed = static_cast<std::uint32_t>(std::random_device{}());
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937 random(static_cast<std::uint32_t>(seed));
     std::string input;
     for (int i = 0; i < 400; ++i)
         input += "x\t" + cases[random() % std::size(cases)].input + "\ty\n";
@@ -578,8 +578,8 @@ TEST(Forms, EachResultReadsBackAsItsDuration)
             ASSERT_EQ(nanoseconds(back), nanoseconds(c));
         }
     }
-    std::printf("%d durations in %zu forms read back from seed %llu\n", durations, std::size(forms_read),
-                static_cast<unsigned long long>(seed));
+    std::printf("%d durations in %zu forms read back from %s\n", durations, std::size(forms_read),
+                seed_said(seed).c_str());
 }
 
 // ps's elapsed time as procps writes it, [[DD-]hh:]mm:ss, made here by
@@ -608,7 +608,7 @@ TEST(Forms, DhmsAsPsWritesIt)
         ASSERT_EQ(made(c, conversion_text::form::dhms), ps_elapsed(static_cast<std::uint32_t>(c.seconds)))
             << c.seconds;
     }
-    std::printf("%d counts as ps writes them from seed %llu\n", counts, static_cast<unsigned long long>(seed));
+    std::printf("%d counts as ps writes them from %s\n", counts, seed_said(seed).c_str());
 }
 
 // What systemd-analyze makes of each timespan: its microseconds and its own
@@ -677,8 +677,7 @@ TEST(Forms, UnitsAsSystemdReadsAndWritesThem)
             EXPECT_EQ(read[i].second, texts[i]);
         }
     }
-    std::printf("%zu timespans as systemd-analyze reads them from seed %llu\n", texts.size(),
-                static_cast<unsigned long long>(seed));
+    std::printf("%zu timespans as systemd-analyze reads them from %s\n", texts.size(), seed_said(seed).c_str());
 }
 
 // The unit forms against a peer that reads them: systemd-analyze timespan,
