@@ -24,13 +24,15 @@ struct hms {
 constexpr std::int32_t seconds_a_minute = 60, seconds_an_hour = 60 * seconds_a_minute,
                        seconds_a_day = 24 * seconds_an_hour, seconds_a_week = 7 * seconds_a_day;
 
-// Below a second, in the finest fraction taken, nine decimals: a
-// nanosecond, then a microsecond and a millisecond its powers of ten.
-constexpr int decimals_a_second = 9, decimals_a_millisecond = 6, decimals_a_microsecond = 3;
 // Below a second, the finest a fraction is kept in, nine decimals: how many
-// nanoseconds each unit is.
+// nanoseconds each unit is, and so how many decimals of a second it spans.
 constexpr std::int64_t nanoseconds_a_microsecond = 1000, nanoseconds_a_millisecond = 1000 * nanoseconds_a_microsecond,
                        nanoseconds_a_second = 1000 * nanoseconds_a_millisecond;
+constexpr int decimals_of(std::int64_t nanoseconds) { return nanoseconds < 10 ? 0 : 1 + decimals_of(nanoseconds / 10); }
+constexpr int decimals_a_second = decimals_of(nanoseconds_a_second),
+              decimals_a_millisecond = decimals_of(nanoseconds_a_millisecond),
+              decimals_a_microsecond = decimals_of(nanoseconds_a_microsecond);
+static_assert(decimals_a_second == 9 && decimals_a_millisecond == 6 && decimals_a_microsecond == 3);
 
 // The parts of a count of seconds, each alone, so that a writer can make
 // each where it writes it: the hours unbounded, or as many as a day holds

@@ -11,6 +11,11 @@
 #include "console/writer.hpp"
 
 namespace conversion_text {
+
+// Not constexpr, nor defined: reaching it makes the name of a unit there is
+// not fail to compile.
+void no_unit_of_that_length();
+
 namespace {
 
 constexpr std::size_t most_decimals = 9;
@@ -179,7 +184,8 @@ conversion parse_iso(std::string_view text)
 // then the next, blanks between them or none, each unit once and from the
 // largest to the smallest (1h 30min, 2d5h, 1.5h, 100ms, 1時間30分). The names
 // and their case are those of the units as people write them at the command
-// line; M is a month there.
+// line; M is a month there. The first name of each is the one a timespan is
+// written with (--to=units), the last of those --to=ja writes its Japanese.
 struct unit {
     std::int64_t nanoseconds;
     std::string_view names[5];
@@ -189,12 +195,29 @@ constexpr unit units[] = {
     {duration::seconds_a_week * a_second, {"w", "week", "weeks", "週", "週間"}},
     {duration::seconds_a_day * a_second, {"d", "day", "days", "日"}},
     {duration::seconds_an_hour * a_second, {"h", "hr", "hour", "hours", "時間"}},
-    {duration::seconds_a_minute * a_second, {"m", "min", "minute", "minutes", "分"}},
+    {duration::seconds_a_minute * a_second, {"min", "m", "minute", "minutes", "分"}},
     {a_second, {"s", "sec", "second", "seconds", "秒"}},
     {duration::nanoseconds_a_millisecond, {"ms", "msec", "ミリ秒"}},
     {duration::nanoseconds_a_microsecond, {"us", "µs", "μs", "usec"}},
     {1, {"ns"}},
 };
+// The unit of that length, its names as written.
+consteval const unit& unit_of(std::int64_t nanoseconds)
+{
+    for (const unit& u : units)
+        if (u.nanoseconds == nanoseconds)
+            return u;
+    no_unit_of_that_length();
+    return units[0];
+}
+consteval std::string_view japanese_name(std::int64_t nanoseconds)
+{
+    const unit& u = unit_of(nanoseconds);
+    std::size_t last = std::size(u.names) - 1;
+    while (u.names[last].empty())
+        --last;
+    return u.names[last];
+}
 // Years and months, which have no fixed length: known, to be refused so.
 constexpr unit years = {0, {"y", "year", "years", "年"}}, months = {0, {"M", "month", "months", "ヶ月", "か月"}};
 
@@ -529,8 +552,12 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 [[gnu::noinline]] char* put_japanese(char* p, const conversion& c, std::uint64_t total)
 {
     const parts t = parts_of(total);
-    p = put_part(put_part(put_part(p, t.days, "日"), t.hours, "時間"), t.minutes, "分");
-    return seconds_kept(c, total) ? put_text(put_fraction(put_wide(p, t.seconds), c), "秒") : p;
+    static constexpr std::string_view day = japanese_name(duration::seconds_a_day * a_second),
+                                      hour = japanese_name(duration::seconds_an_hour * a_second),
+                                      minute = japanese_name(duration::seconds_a_minute * a_second),
+                                      second = japanese_name(a_second);
+    p = put_part(put_part(put_part(p, t.days, day), t.hours, hour), t.minutes, minute);
+    return seconds_kept(c, total) ? put_text(put_fraction(put_wide(p, t.seconds), c), second) : p;
 }
 
 // A timespan as systemd writes one: each unit that is more than zero, from
@@ -541,18 +568,19 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 // months and years have lengths of its choosing.
 [[gnu::noinline]] char* put_timespan(char* p, const conversion& c, std::uint64_t total)
 {
+    const auto name = [](std::int64_t nanoseconds) consteval { return unit_of(nanoseconds).names[0]; };
     static constexpr std::pair<std::uint64_t, std::string_view> minutes_and_more[] = {
-        {duration::seconds_a_week, "w"},
-        {duration::seconds_a_day, "d"},
-        {duration::seconds_an_hour, "h"},
-        {duration::seconds_a_minute, "min"},
+        {duration::seconds_a_week, name(duration::seconds_a_week * a_second)},
+        {duration::seconds_a_day, name(duration::seconds_a_day * a_second)},
+        {duration::seconds_an_hour, name(duration::seconds_an_hour * a_second)},
+        {duration::seconds_a_minute, name(duration::seconds_a_minute * a_second)},
     };
     // The units below a minute, each by the decimals of a second it spans.
     static constexpr std::pair<int, std::string_view> below_a_minute[] = {
-        {duration::decimals_a_second, "s"},
-        {duration::decimals_a_millisecond, "ms"},
-        {duration::decimals_a_microsecond, "us"},
-        {0, "ns"},
+        {duration::decimals_a_second, name(a_second)},
+        {duration::decimals_a_millisecond, name(duration::nanoseconds_a_millisecond)},
+        {duration::decimals_a_microsecond, name(duration::nanoseconds_a_microsecond)},
+        {0, name(1)},
     };
     const char* const start = p;
     const auto put_count = [start](char* q, std::uint64_t value) {
