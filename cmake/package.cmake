@@ -3,6 +3,12 @@
 include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
 
+# Folders made 0755 whatever the builder's umask: at 0002 they would be 0775,
+# against Debian's policy, and the package's bytes would follow the umask.
+set(directory_modes OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
+
 install(TARGETS hmsconv hmsconv-cp932 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual page and changelog compressed as Debian's policy asks, with no time
