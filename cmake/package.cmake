@@ -43,7 +43,12 @@ foreach(language IN ITEMS "" ja)
     file(CREATE_LINK hmsconv.1.gz \"\$ENV{DESTDIR}\${link}\" SYMBOLIC)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${link})")
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright DESTINATION ${docs})
+# debhelper installs a package's changelog and copyright itself, from its
+# debian/ folder; a distribution's package turns these off.
+option(HMSCONV_INSTALL_DEBIAN_DOCS "Install doc/debian's changelog and copyright" ON)
+if(HMSCONV_INSTALL_DEBIAN_DOCS)
+  install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright DESTINATION ${docs})
+endif()
 # The bash completion, its options read from the command line's source.
 set(completion ${CMAKE_BINARY_DIR}/completion/hmsconv.bash)
 add_custom_command(OUTPUT ${completion}
