@@ -3,6 +3,12 @@
 include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
 
+# Folders made 0755 whatever the builder's umask: at 0002 they would be 0775,
+# against Debian's policy, and the package's bytes would follow the umask.
+set(directory_modes OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
+
 install(TARGETS hmsconv hmsconv-cp932 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual page and changelog compressed as Debian's policy asks, with no time
@@ -37,7 +43,12 @@ foreach(language IN ITEMS "" ja)
     file(CREATE_LINK hmsconv.1.gz \"\$ENV{DESTDIR}\${link}\" SYMBOLIC)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${link})")
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright DESTINATION ${docs})
+# debhelper installs a package's changelog and copyright itself, from its
+# debian/ folder; a distribution's package turns these off.
+option(HMSCONV_INSTALL_DEBIAN_DOCS "Install doc/debian's changelog and copyright" ON)
+if(HMSCONV_INSTALL_DEBIAN_DOCS)
+  install(FILES ${CMAKE_BINARY_DIR}/doc/debian/changelog.gz doc/debian/copyright DESTINATION ${docs})
+endif()
 # The bash completion, its options read from the command line's source.
 set(completion ${CMAKE_BINARY_DIR}/completion/hmsconv.bash)
 add_custom_command(OUTPUT ${completion}

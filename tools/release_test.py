@@ -75,7 +75,10 @@ def main():
         check_text("README.txt", z.read("README.txt"), "cp932",
                    [f"hmsconv {version}", "chcp 932", "コードページ 932", "Windows Terminal", "S→H:M:S　1",
                     "3661秒は、", "終了コード", "LICENSE.txt", "hmsconv-cli --plain 3661", "%ERRORLEVEL%",
-                    "$LASTEXITCODE", "[Console]::OutputEncoding", "SmartScreen"])
+                    "$LASTEXITCODE", "[Console]::OutputEncoding", "SmartScreen",
+                    # PowerShell's ways beside cmd.exe's, and Excel's for a file without a BOM.
+                    r"cd $env:USERPROFILE\Downloads", r".\hmsconv-cli --plain 3661", "$OutputEncoding",
+                    "Get-Content -Encoding UTF8", "Excel", "65001 : Unicode (UTF-8)"])
         check_text("LICENSE.txt", z.read("LICENSE.txt"), "ascii", ["MIT License", "Permission is hereby granted"])
         z.extractall(scratch / "unzipped")
 
