@@ -97,10 +97,6 @@ public:
     {
         used_ = static_cast<std::size_t>(make(room(size)) - buf_);
     }
-    // For make, as the front calls them: the digits' writers (console/digits.hpp).
-    static char* put_unsigned(char* p, std::uint32_t v) { return digits::put_unsigned(p, v); }
-    static char* put_two_digits(char* p, std::uint32_t v) { return digits::put_two_digits(p, v); }
-    static char* put_digits(char* p, std::int64_t value) { return digits::put_digits(p, value); }
     // bytes, after which sixteen can be read (as in a reader's buffer), the
     // sixteen bytes after them written over: the few bytes most copies are
     // go in one copy of sixteen, of a size known to the compiler.

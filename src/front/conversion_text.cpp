@@ -460,12 +460,9 @@ reading read(std::string_view text, careful_room& room)
     return read_made(made_ascii(text, room));
 }
 
-
-using console::writer;
-
 // A number of a result, the writer's way; every one is below 2^63 (the
 // largest, a total, below 2^48).
-char* put_wide(char* p, std::uint64_t v) { return writer::put_digits(p, static_cast<std::int64_t>(v)); }
+char* put_wide(char* p, std::uint64_t v) { return console::digits::put_digits(p, static_cast<std::int64_t>(v)); }
 
 char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
 
@@ -489,7 +486,7 @@ char* put_fraction(char* p, const conversion& c)
 char* put_colon_two(char* p, std::uint64_t sixtieths)
 {
     *p++ = ':';
-    return writer::put_two_digits(p, static_cast<std::uint32_t>(sixtieths));
+    return console::digits::put_two_digits(p, static_cast<std::uint32_t>(sixtieths));
 }
 
 // A total's days, hours, minutes and seconds, the hours below a day.
@@ -531,10 +528,10 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
         *p++ = '-';
     }
     if (t.days > 0 || t.hours > 0) {
-        p = writer::put_two_digits(p, static_cast<std::uint32_t>(t.hours));
+        p = console::digits::put_two_digits(p, static_cast<std::uint32_t>(t.hours));
         *p++ = ':';
     }
-    p = writer::put_two_digits(p, static_cast<std::uint32_t>(t.minutes));
+    p = console::digits::put_two_digits(p, static_cast<std::uint32_t>(t.minutes));
     return put_fraction(put_colon_two(p, t.seconds), c);
 }
 

@@ -160,17 +160,16 @@ namespace detail {
 // where it ends. The common results inline, as the filter makes one a line.
 inline char* make_plain(char* p, const conversion& c, form to)
 {
-    using console::writer;
     if (to != form::natural || c.what > kind::hms)
         return detail::make_other(p, c, to);
     if (c.what == kind::hms)
-        return writer::put_digits(p, duration::total(c.hours, c.minutes, c.seconds));
+        return console::digits::put_digits(p, duration::total(c.hours, c.minutes, c.seconds));
     const auto count = static_cast<std::uint32_t>(c.seconds);
-    p = writer::put_unsigned(p, duration::hours_of(count));
+    p = console::digits::put_unsigned(p, duration::hours_of(count));
     *p++ = ':';
-    p = writer::put_two_digits(p, duration::minutes_of(count));
+    p = console::digits::put_two_digits(p, duration::minutes_of(count));
     *p++ = ':';
-    return writer::put_two_digits(p, duration::seconds_of(count));
+    return console::digits::put_two_digits(p, duration::seconds_of(count));
 }
 
 // The same, put to out.
