@@ -214,11 +214,9 @@ public:
         std::size_t last = size;
         while (last > 0 && (static_cast<unsigned char>(line_[last - 1]) & 0xC0) == 0x80)
             --last;
-        if (last > 0) {
-            const unsigned char lead = static_cast<unsigned char>(line_[--last]);
-            if (last + (lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4) > size)
-                size = last;
-        }
+        if (last > 0 && static_cast<unsigned char>(line_[--last]) >= 0xC0 &&
+            console::printable_length({line_ + last, size - last}) == 0)
+            size = last;
         std::copy(line_end.begin(), line_end.end(), line_ + size);
         err.write({line_, size + line_end.size()});
     }
