@@ -92,8 +92,9 @@ if(MINGW_CXX AND WINE AND WINESERVER)
   add_test(NAME wine-start COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server start)
   add_test(NAME wine-stop COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-server stop)
   add_program_test(program-windows hmsconv_tests PROGRAM windows:hmsconv COMMAND ${WINE} ${windows_dir}/hmsconv.exe)
+  program_facts(windows:hmsconv)
   add_test(NAME resources-windows
-    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${PROJECT_VERSION}
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv.exe ${record_version}
             "秒数と時:分:秒の換算")
   # The command line's program: the menu's suites and the arguments' table as
   # for every program (the other command-line suites write their LFs as
@@ -104,8 +105,9 @@ if(MINGW_CXX AND WINE AND WINESERVER)
                    COMMAND ${WINE} ${windows_dir}/hmsconv-cli.exe)
   add_test(NAME cli-windows
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/cli_test.py ${WINE} ${windows_dir}/hmsconv-cli.exe ${PROJECT_VERSION})
+  program_facts(windows:hmsconv-cli)
   add_test(NAME resources-windows-cli
-    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv-cli.exe ${PROJECT_VERSION}
+    COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/pe_resources_test.py ${windows_dir}/hmsconv-cli.exe ${record_version}
             "秒数と時:分:秒の換算 (コマンド ライン)")
   add_test(NAME console-windows-cli
     COMMAND ${python} ${CMAKE_SOURCE_DIR}/tools/wine_console_test.py ${WINE} ${windows_dir}/hmsconv-cli.exe --cli)

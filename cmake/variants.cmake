@@ -60,14 +60,18 @@ function(set_front_line_end line_end)
 endfunction()
 
 # add_hmsconv_program(name TEXTS encoding LINE_END CRLF|LF FRONT menu|command-line PLATFORM posix|windows
-#                     [DESCRIPTION text])
+#                     [DESCRIPTION text] [RECORD_VERSION a.b.c.d])
 # Makes the program where this build is for its platform, and in every build
 # keeps its choices, which program_facts(PLATFORM:name) gives back to the
 # tests of it. A Windows program's version record describes it by
-# DESCRIPTION.
+# DESCRIPTION and gives RECORD_VERSION, the project's unless said.
 function(add_hmsconv_program program)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEXTS;LINE_END;FRONT;PLATFORM;DESCRIPTION" "")
-  set_property(GLOBAL PROPERTY hmsconv_program_${arg_PLATFORM}:${program} ${arg_TEXTS} ${arg_LINE_END} ${arg_FRONT})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEXTS;LINE_END;FRONT;PLATFORM;DESCRIPTION;RECORD_VERSION" "")
+  if(NOT arg_RECORD_VERSION)
+    set(arg_RECORD_VERSION ${PROJECT_VERSION})
+  endif()
+  set_property(GLOBAL PROPERTY hmsconv_program_${arg_PLATFORM}:${program}
+               ${arg_TEXTS} ${arg_LINE_END} ${arg_FRONT} ${arg_RECORD_VERSION})
   if(NOT arg_PLATFORM STREQUAL platform)
     return()
   endif()
@@ -100,7 +104,7 @@ function(add_hmsconv_program program)
   endif()
   target_link_libraries(${program} PRIVATE ${menu} ${streams})
   if(WIN32)
-    windows_program(${program} "${arg_DESCRIPTION}")
+    windows_program(${program} "${arg_DESCRIPTION}" ${arg_RECORD_VERSION})
   endif()
   if(NOT WIN32)
     # The build folder is laid out as an installation is, programs in bin/
@@ -122,8 +126,9 @@ function(add_hmsconv_program program)
 endfunction()
 
 # The version record and manifest of a Windows program: Japanese (0x0411),
-# run as its invoker, described by description.
-function(windows_program program description)
+# run as its invoker, described by description, of version a.b.c.d.
+function(windows_program program description version)
+  string(REPLACE "." "," record_version_words ${version})
   set(manifest ${CMAKE_SOURCE_DIR}/src/platform/windows/hmsconv.manifest)
   set(rc ${CMAKE_BINARY_DIR}/${program}.rc)
   configure_file(${CMAKE_SOURCE_DIR}/src/platform/windows/hmsconv.rc.in ${rc} @ONLY)
@@ -136,7 +141,8 @@ function(windows_program program description)
                       -Wl,--no-insert-timestamp -Wl,--tsaware)
 endfunction()
 
-# The choices of the program PLATFORM:name, as texts, line_end and front.
+# The choices of the program PLATFORM:name, as texts, line_end, front and
+# record_version.
 function(program_facts program)
   get_property(facts GLOBAL PROPERTY hmsconv_program_${program})
   if(NOT facts)
@@ -148,6 +154,8 @@ function(program_facts program)
   set(line_end ${value} PARENT_SCOPE)
   list(GET facts 2 value)
   set(front ${value} PARENT_SCOPE)
+  list(GET facts 3 value)
+  set(record_version ${value} PARENT_SCOPE)
 endfunction()
 
 # A CTest entry that runs the process-level tests (the suites named Process*)
