@@ -25,7 +25,7 @@ namespace {
 // Each text for people is English here and goes through messages::translated
 // at the moment it is shown.
 constexpr const char* usage = messages::english(
-    "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"
+    "Usage: hmsconv [--plain] [--to=FORM] [--sum] [DURATION]...\n"
     "  or:  hmsconv --filter [OPTION]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
@@ -56,6 +56,14 @@ constexpr const char* usage = messages::english(
     "                        the minutes unbounded); iso (P1DT2H3M4S, zero parts\n"
     "                        left out); units (1d 2h 3min 4s); ja (1日2時間3分4秒);\n"
     "                        with no DURATION, convert standard input\n"
+    "      --sum           write only the total of the durations (with no\n"
+    "                        DURATION, of standard input's lines), at the end,\n"
+    "                        in the --to form (H:MM:SS where none is asked) with\n"
+    "                        the decimals of the finest, at most\n"
+    "                        18446744073709551615 seconds; with --filter, after\n"
+    "                        the lines, as a line of one total a field of LIST,\n"
+    "                        separated by C (a blank for blanks); no total where\n"
+    "                        a wrong line aborts the run\n"
     "      --filter        convert each line of standard input as --plain does\n"
     "      --field=LIST    with --filter, convert the fields of LIST in each line\n"
     "                        (N, N,M, N-M, N-, -M or -: 1,3- is the first and\n"
@@ -80,10 +88,12 @@ constexpr const char* usage = messages::english(
     "  hmsconv --plain --to=iso 90061     writes P1DT1H1M1S\n"
     "  hmsconv --plain 1h30m '1: 2: 3'    writes 5400 and 3723\n"
     "  hmsconv --plain --to=units 90061   writes 1d 1h 1min 1s\n"
+    "  printf '45:10\\n1:02:03\\n' | hmsconv --sum    writes 1:47:13\n"
     "  ps -eo pid,etime | hmsconv --filter --field=2 --header --to=seconds\n"
     "  ps -o etimes= -p 1 | hmsconv --plain\n"
     "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
     "  hmsconv --filter --field=1,3- < table.txt\n"
+    "  hmsconv --filter --field=2 --header --sum < timesheet.txt\n"
     "\n"
     "Exit status: 0 when done; 1 when standard input ended before 0 was chosen;\n"
     "2 for a wrong argument or line, or when standard output could not be written.\n");
