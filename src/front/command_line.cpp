@@ -25,7 +25,7 @@ namespace {
 // Each text for people is English here and goes through messages::translated
 // at the moment it is shown.
 constexpr const char* usage = messages::english(
-    "Usage: hmsconv [--plain] [--to=FORM] [--sum] [DURATION]...\n"
+    "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"
     "  or:  hmsconv --filter [OPTION]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
