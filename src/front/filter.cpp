@@ -664,8 +664,9 @@ int run(const options& o, const console::streams& s)
     // What a filter is given it gives back: a Ctrl+Z too, where the menu's
     // redirected input would end at it.
     s.in.set_ctrl_z_ends(false);
-    // One call, so that the filter is made inline here, as it was before
-    // --sum: with two, it is not, and each line costs some instructions more.
+    // One call, whichever writer takes the lines, so that the filter is
+    // made inline here: with two it is not, and each line costs some
+    // instructions more.
     nowhere none;
     console::writer nowhere_out(none, false, [](int) {});
     console::writer& lines = o.sum == summing::alone ? nowhere_out : s.out;
