@@ -257,6 +257,14 @@ FILTER_KINDS = {
         "numfmt": ["numfmt", "--field=3", "-d\t", "--to=si"],
         "mawk": ["mawk", 'BEGIN { FS = OFS = "\t" } { s = $3; $3 = %s; print }' % MAWK_HMS],
     },
+    # The same lines and, last, the total of the durations (--sum), which
+    # costs each line an addition; mawk adds them up as it goes.
+    "tab-separated fields and their total": {
+        "options": ["--field=3", "--delimiter=\t", "--sum"],
+        "table": lambda text: text,
+        "mawk": ["mawk", 'BEGIN { FS = OFS = "\t" } { s = $3; t += s; $3 = %s; print } END { s = t; print %s }'
+                 % (MAWK_HMS, MAWK_HMS)],
+    },
     # The count and the duration both, as --field takes a list.
     "a list of two tab-separated fields": {
         "options": ["--field=2,3", "--delimiter=\t"],

@@ -5,6 +5,7 @@
 namespace console::digits::detail {
 
 char* put_wide(char* p, std::int64_t value) { return std::to_chars(p, p + most_places, value).ptr; }
+char* put_wide_count(char* p, std::uint64_t v) { return std::to_chars(p, p + most_places, v).ptr; }
 
 char* put_large(char* p, std::uint32_t v)
 {

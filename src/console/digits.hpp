@@ -74,6 +74,7 @@ inline char* put_entry(char* p, std::uint32_t entry)
 
 char* put_large(char* p, std::uint32_t v);
 char* put_wide(char* p, std::int64_t value);
+char* put_wide_count(char* p, std::uint64_t v);
 
 }  // namespace detail
 
@@ -106,6 +107,14 @@ inline char* put_digits(char* p, std::int64_t value)
     return static_cast<std::uint64_t>(value) > std::numeric_limits<std::uint32_t>::max()
                ? detail::put_wide(p, value)
                : put_unsigned(p, static_cast<std::uint32_t>(value));
+}
+
+// v, any count that 64 bits hold (a total past 2^63 too), in the places
+// it needs, eight bytes after them written over.
+inline char* put_count(char* p, std::uint64_t v)
+{
+    return v > std::numeric_limits<std::uint32_t>::max() ? detail::put_wide_count(p, v)
+                                                         : put_unsigned(p, static_cast<std::uint32_t>(v));
 }
 
 // value as a text's hole of that width writes it (see text): minutes and

@@ -17,6 +17,7 @@
 #include "front/failure.hpp"
 #include "front/filter.hpp"
 #include "front/messages.hpp"
+#include "front/total.hpp"
 
 namespace command_line {
 namespace {
@@ -55,6 +56,14 @@ constexpr const char* usage = messages::english(
     "                        the minutes unbounded); iso (P1DT2H3M4S, zero parts\n"
     "                        left out); units (1d 2h 3min 4s); ja (1日2時間3分4秒);\n"
     "                        with no DURATION, convert standard input\n"
+    "      --sum           write only the total of the durations (with no\n"
+    "                        DURATION, of standard input's lines), at the end,\n"
+    "                        in the --to form (H:MM:SS where none is asked) with\n"
+    "                        the decimals of the finest, at most\n"
+    "                        18446744073709551615 seconds; with --filter, after\n"
+    "                        the lines, as a line of one total a field of LIST,\n"
+    "                        separated by C (a blank for blanks); no total where\n"
+    "                        a wrong line aborts the run\n"
     "      --filter        convert each line of standard input as --plain does\n"
     "      --field=LIST    with --filter, convert the fields of LIST in each line\n"
     "                        (N, N,M, N-M, N-, -M or -: 1,3- is the first and\n"
@@ -79,10 +88,12 @@ constexpr const char* usage = messages::english(
     "  hmsconv --plain --to=iso 90061     writes P1DT1H1M1S\n"
     "  hmsconv --plain 1h30m '1: 2: 3'    writes 5400 and 3723\n"
     "  hmsconv --plain --to=units 90061   writes 1d 1h 1min 1s\n"
+    "  printf '45:10\\n1:02:03\\n' | hmsconv --sum    writes 1:47:13\n"
     "  ps -eo pid,etime | hmsconv --filter --field=2 --header --to=seconds\n"
     "  ps -o etimes= -p 1 | hmsconv --plain\n"
     "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
     "  hmsconv --filter --field=1,3- < table.txt\n"
+    "  hmsconv --filter --field=2 --header --sum < timesheet.txt\n"
     "\n"
     "Exit status: 0 when done; 1 when standard input ended before 0 was chosen;\n"
     "2 for a wrong argument or line, or when standard output could not be written.\n");
@@ -96,7 +107,7 @@ constexpr const char* licence = messages::english(
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Each option by what getopt_long returns for it.
-enum class option { help = 256, version, plain, to, filter, field, delimiter, header, invalid, zero_terminated };
+enum class option { help = 256, version, plain, to, sum, filter, field, delimiter, header, invalid, zero_terminated };
 
 // What the arguments ask for: the conversions they give (or the filter's),
 // or the first of --help and --version, which does nothing else.
@@ -110,6 +121,7 @@ constexpr ::option long_options[] = {
     {"version", no_argument, nullptr, static_cast<int>(option::version)},
     {"plain", no_argument, nullptr, static_cast<int>(option::plain)},
     {"to", required_argument, nullptr, static_cast<int>(option::to)},
+    {"sum", no_argument, nullptr, static_cast<int>(option::sum)},
     {"filter", no_argument, nullptr, static_cast<int>(option::filter)},
     {"field", required_argument, nullptr, static_cast<int>(option::field)},
     {"delimiter", required_argument, nullptr, static_cast<int>(option::delimiter)},
@@ -361,7 +373,7 @@ struct arguments {
     std::unique_ptr<given_conversion[], freed> conversions;  // room for one an argument
     std::size_t converted = 0;
     request asked = request::conversions;
-    bool plain = false, formed = false, filtering = false;
+    bool plain = false, formed = false, filtering = false, summing = false;
     const char* first_filter_option = nullptr;  // its argument as typed
     filter::options o;
     option_text wrong_value;  // a wrong value's option, as its message names it
@@ -420,6 +432,7 @@ void note(option k, const char* typed, arguments& a)
     a.plain = a.plain || k == option::plain;
     a.formed = a.formed || k == option::to;
     a.filtering = a.filtering || k == option::filter;
+    a.summing = a.summing || k == option::sum;
     if (is_filter_option(k) && !a.first_filter_option)
         a.first_filter_option = typed;
 }
@@ -479,6 +492,20 @@ wrong_argument mismatched(const arguments& a)
     return {};
 }
 
+// --sum of the conversions given: their total alone on its line; or, where
+// one would take it past what it holds, that one named as a wrong argument
+// is, and nothing written.
+int write_total(const arguments& a, const console::streams& s)
+{
+    conversion_text::total t;
+    for (std::size_t i = 0; i < a.converted; ++i)
+        if (!t.add(a.conversions[i].c))
+            return complain(s.err, {failure::kind::total_too_large, a.conversions[i].given});
+    s.out.put_made(conversion_text::longest_plain, [&t, &a](char* p) { return conversion_text::make_total(p, t, a.o.to); });
+    messages::end_line(s.out);
+    return 0;
+}
+
 // Does what the arguments ask, each known right: the first of --help and
 // --version, and nothing else; or the conversions, from the arguments or
 // from standard input.
@@ -495,10 +522,18 @@ int act(const arguments& a, const console::streams& s)
     }
     if (const wrong_argument w = mismatched(a); w.is_wrong())
         return complain(s.err, w);
-    // --plain or --to with nothing to convert converts standard input, as
-    // --filter: results were asked for, and only standard input can give them.
-    if (a.filtering || ((a.plain || a.formed) && a.converted == 0))
-        return filter::run(a.o, s);
+    // --plain, --to or --sum with nothing to convert converts standard
+    // input, as --filter: results were asked for, and only standard input
+    // can give them. --sum writes the lines too only where --filter asks for
+    // them.
+    if (a.filtering || ((a.plain || a.formed || a.summing) && a.converted == 0)) {
+        filter::options o = a.o;
+        using filter::summing;
+        o.sum = !a.summing ? summing::none : a.filtering ? summing::after_lines : summing::alone;
+        return filter::run(o, s);
+    }
+    if (a.summing)
+        return write_total(a, s);
     for (std::size_t i = 0; i < a.converted; ++i)
         write_result(s.out, a.conversions[i].c, a.conversions[i].given, a.plain, a.o.to);
     return 0;

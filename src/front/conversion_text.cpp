@@ -9,6 +9,7 @@
 #include "duration/duration.hpp"
 #include "console/text.hpp"
 #include "console/writer.hpp"
+#include "front/total.hpp"
 
 namespace conversion_text {
 
@@ -228,7 +229,7 @@ constexpr std::size_t most_reckoned_decimals = 12;
 
 // A total of the parts, in seconds and nanoseconds, the latter not yet
 // carried into the former.
-struct total {
+struct reckoning {
     std::uint64_t seconds = 0, nanoseconds = 0;
 };
 
@@ -252,7 +253,7 @@ constexpr std::size_t decimals_of(const unit& u)
 // The fraction of a unit, its digits' value times the unit's seconds (or,
 // below a second, its nanoseconds) in scaled, over 10 to the digits, added
 // to t; or too_fine where that is no whole number of nanoseconds.
-failure::kind add_fraction(std::uint64_t scaled, std::size_t digits, bool in_seconds, total& t)
+failure::kind add_fraction(std::uint64_t scaled, std::size_t digits, bool in_seconds, reckoning& t)
 {
     const std::uint64_t denominator = ten_to(digits);
     if (!in_seconds) {
@@ -272,7 +273,7 @@ failure::kind add_fraction(std::uint64_t scaled, std::size_t digits, bool in_sec
 // The part of whole and fraction (its digits) of u added to t, in as many
 // decimals as decimals says, which it widens to the fraction's digits and
 // the unit's own (1.25ms: 5), nine at most; or what is wrong with it.
-failure::kind add_part(decimal::run whole, std::string_view fraction, const unit& u, total& t,
+failure::kind add_part(decimal::run whole, std::string_view fraction, const unit& u, reckoning& t,
                        std::uint8_t& decimals)
 {
     if (whole.value > static_cast<std::uint64_t>(duration::largest))
@@ -292,7 +293,7 @@ failure::kind add_part(decimal::run whole, std::string_view fraction, const unit
 }
 
 // A total as a conversion's parts, its fraction in decimals.
-conversion split(total t, std::uint8_t decimals)
+conversion split(reckoning t, std::uint8_t decimals)
 {
     const std::uint64_t seconds = t.seconds + t.nanoseconds / a_second;
     const std::uint64_t days = duration::days_of(seconds), rest = duration::below_a_day(seconds);
@@ -370,7 +371,7 @@ struct reading {
 
 reading parse_units(std::string_view text)
 {
-    total t;
+    reckoning t;
     std::uint8_t decimals = 0;
     failure::kind k = none;
     std::size_t next = 0;   // the largest unit that may come yet
@@ -460,9 +461,9 @@ reading read(std::string_view text, careful_room& room)
     return read_made(made_ascii(text, room));
 }
 
-// A number of a result, the writer's way; every one is below 2^63 (the
-// largest, a total, below 2^48).
-char* put_wide(char* p, std::uint64_t v) { return console::digits::put_digits(p, static_cast<std::int64_t>(v)); }
+// A number of a result, the writer's way: any that 64 bits hold, as a
+// total of --sum may pass 2^63.
+char* put_wide(char* p, std::uint64_t v) { return console::digits::put_count(p, v); }
 
 char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
 
@@ -607,17 +608,13 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
     return p == start ? put_text(p, "0") : p;
 }
 
-}  // namespace
-
-namespace detail {
-
-char* make_other(char* p, const conversion& c, form to)
+// total seconds and the fraction of c, in the form to, not natural: a
+// conversion's, or a total's, whose hours may pass 32 bits.
+char* make_form(char* p, const conversion& c, std::uint64_t total, form to)
 {
-    to = resolved(to, c.what);
-    const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
-    // The longest, within longest_plain, is ja's: 10 digits of days and
-    // 日, 2 and 時間, 2 and 分, 2 and a point and 9 decimals and 秒, 41
-    // bytes, and the eight a number writes over after it.
+    // The longest, within longest_plain, is ja's of a total: 15 digits of
+    // days and 日, 2 and 時間, 2 and 分, 2 and a point and 9 decimals and
+    // 秒, 46 bytes, and the eight a number writes over after it.
     switch (to) {
     case form::seconds: return put_fraction(put_wide(p, total), c);
     case form::hms:
@@ -633,7 +630,24 @@ char* make_other(char* p, const conversion& c, form to)
     }
 }
 
+}  // namespace
+
+namespace detail {
+
+char* make_other(char* p, const conversion& c, form to)
+{
+    const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
+    return make_form(p, c, total, resolved(to, c.what));
+}
+
 }  // namespace detail
+
+char* make_total(char* p, const total& t, form to)
+{
+    // Its fraction as a count's: the whole seconds are the total's own.
+    const conversion fraction = {.what = kind::fractional_count, .decimals = t.decimals(), .fraction = t.fraction()};
+    return make_form(p, fraction, t.seconds(), resolved(to, fraction.what));
+}
 
 conversion parse(std::string_view text)
 {

@@ -26,6 +26,9 @@ enum class kind : std::uint8_t {
     wrong_field, wrong_delimiter, wrong_header, wrong_mode, wrong_form, too_many_ranges,
     // An option of the filter without --filter, a conversion with it.
     filter_option, conversion_with_filter,
+    // A conversion that --sum cannot add: the total would pass what 64 bits
+    // of seconds hold; the field is past the most a line's totals keep.
+    total_too_large, too_many_totals,
 };
 
 // Whether a message of k names a unit as well as the text.

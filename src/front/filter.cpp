@@ -10,6 +10,7 @@
 #include "front/conversion_text.hpp"
 #include "front/failure.hpp"
 #include "front/messages.hpp"
+#include "front/total.hpp"
 #include "duration/words.hpp"
 
 namespace filter {
@@ -208,12 +209,20 @@ enum class outcome { done, failed, stopped };
 // Of two fields' outcomes, what the line does.
 outcome worse(outcome a, outcome b) { return a > b ? a : b; }
 
+// Where --sum alone sends the lines: nowhere, as the total is all it writes.
+class nowhere final : public console::device {
+public:
+    std::ptrdiff_t read(char*, std::size_t) override { return 0; }
+    std::ptrdiff_t write(const char*, std::size_t size) override { return static_cast<std::ptrdiff_t>(size); }
+};
+
 class line_filter {
 public:
-    line_filter(const options& o, const console::streams& s)
-        : o_(o), in_(s.in), out_(s.out), err_(s.err),
+    // The lines go to s.out, --sum's totals to totals_out.
+    line_filter(const options& o, const console::streams& s, console::writer& totals_out)
+        : o_(o), in_(s.in), out_(s.out), err_(s.err), totals_out_(totals_out),
           first_wanted_(o.fields.is_whole_line() ? 1 : o.fields.next_after(0)),
-          single_(o.fields.is_single())
+          single_(o.fields.is_single()), summing_(o.sum != summing::none)
     {
     }
 
@@ -229,6 +238,8 @@ public:
             messages::cannot_read(err_, error);
             return 2;
         }
+        if (summing_)
+            put_totals();
         return r == outcome::failed ? 2 : 0;
     }
 
@@ -298,6 +309,8 @@ private:
         if (copy_until([](const char*, const char* end, bool) { return end; })) {
             out_.put(o_.line_end);
             in_.skip();
+        } else {
+            open_line_ = true;
         }
     }
 
@@ -313,10 +326,15 @@ private:
             return false;
         result = outcome::done;
         if (!single_)
-            return filter_buffered_fields(line, start, newline, result);
+            return summing_ ? filter_buffered_fields<true>(line, start, newline, result)
+                            : filter_buffered_fields<false>(line, start, newline, result);
         field_walk walk(o_, first_wanted_);
         const char* const from = walk.to_field(start, newline, true);
-        const char* const to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
+        const char* to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
+        if (to && summing_ && !add_to_total(0)) {
+            result = worse(result, refuse_total(0, line, walk.number(), from, to));
+            to = nullptr;
+        }
         if (result == outcome::stopped)
             return true;
         if (to)
@@ -331,7 +349,10 @@ private:
     // each run between them written as the next is found. (The line of one
     // field is left to the way above, which makes it in one room and walks
     // no further, some instructions a line; and this way kept out of it, so
-    // that the compiler still makes the one field's line inline.)
+    // that the compiler still makes the one field's line inline.) Made once
+    // for --sum and once without it: a test of summing in its loop, never
+    // taken, still costs a line of two fields some thirty instructions.
+    template <bool summing>
     [[gnu::noinline]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
     {
         // Where a wrong field stops the run, none of its line is written: a
@@ -349,8 +370,13 @@ private:
             out_.hold();
         field_walk walk(o_, first_wanted_);
         const char* written = start;  // the line's bytes before it are out
-        for (const char* from = walk.to_field(start, newline, true); walk.found();) {
-            const char* const to = convert_in_place(walk, line, from, newline, result);
+        std::size_t rank = 0;  // of the field among those the set converts
+        for (const char* from = walk.to_field(start, newline, true); walk.found(); ++rank) {
+            const char* to = convert_in_place(walk, line, from, newline, result);
+            if (summing && to && !add_to_total(rank)) {
+                result = worse(result, refuse_total(rank, line, walk.number(), from, to));
+                to = nullptr;
+            }
             if (result == outcome::stopped) {
                 out_.drop_held();
                 return true;
@@ -372,14 +398,18 @@ private:
     }
 
     // Whether every field of the line from start to its LF at newline that
-    // the set converts is a conversion, so that a line stopped at a later
-    // field is not written in part; the first wrong one said.
+    // the set converts is a conversion (that --sum can total), so that a
+    // line stopped at a later field is not written in part; the first wrong
+    // one said.
     [[gnu::noinline]] bool fields_right(std::uint64_t line, const char* start, const char* newline)
     {
         field_walk walk(o_, first_wanted_);
         outcome result = outcome::done;
-        for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+        std::size_t rank = 0;
+        for (const char* from = walk.to_field(start, newline, true); walk.found(); ++rank) {
             const char* const to = convert_in_place(walk, line, from, newline, result);
+            if (to && summing_ && !(rank < most_totals && totals_[rank].fits(conversion_)))
+                result = refuse_total(rank, line, walk.number(), from, to);
             if (result == outcome::stopped)
                 return false;
             from = walk.next_field(to ? to : walk.field_end(from, newline), newline);
@@ -478,8 +508,8 @@ private:
     {
         field_walk walk(o_, first_wanted_);
         outcome result = outcome::done;
-        while (copy_to_field(walk)) {
-            const outcome r = put_streamed_field(line, walk, keep_field(walk));
+        for (std::size_t rank = 0; copy_to_field(walk); ++rank) {
+            const outcome r = put_streamed_field(line, rank, walk, keep_field(walk));
             if (r == outcome::stopped)
                 return r;
             result = worse(result, r);
@@ -532,21 +562,25 @@ private:
         return walk.taken({field_, n}, at_line_end);
     }
 
-    // Writes the field f that keep_field took, of line number line:
-    // converted, or as it came (and the rest of one too long) where the mode
-    // goes on past a wrong one; then the CR of its CR LF.
-    outcome put_streamed_field(std::uint64_t line, const field_walk& walk, const field_walk::field& f)
+    // Writes the field f that keep_field took, of line number line, of that
+    // rank among those the set converts: converted, or as it came (and the
+    // rest of one too long) where the mode goes on past a wrong one; then
+    // the CR of its CR LF.
+    outcome put_streamed_field(std::uint64_t line, std::size_t rank, const field_walk& walk,
+                               const field_walk::field& f)
     {
         const std::string_view conversion = f.bytes.substr(0, f.conversion);
         const reading how = f.too_long ? reading::too_long : reading::quick_first;
         outcome result = outcome::done;
+        const bool right = f.found && read(conversion, how);
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
-        } else if (read(conversion, how)) {
+        } else if (right && (!summing_ || add_to_total(rank))) {
             conversion_text::put_plain(out_, conversion_, o_.to);
             out_.put(f.bytes.substr(f.conversion));
         } else {
-            result = refuse(line, walk.number(), conversion, how);
+            result = right ? refuse_total(rank, line, walk.number(), conversion.data(), conversion.data() + conversion.size())
+                           : refuse(line, walk.number(), conversion, how);
             if (result == outcome::stopped)
                 return result;
             out_.put(f.bytes);
@@ -558,13 +592,68 @@ private:
         return result;
     }
 
+    // Adds conversion_, of the field of that rank among those the set
+    // converts in its line (0: the first), to the field's total; false,
+    // adding nothing, where it cannot.
+    bool add_to_total(std::size_t rank)
+    {
+        if (rank >= most_totals || !totals_[rank].add(conversion_))
+            return false;
+        totalled_ = std::max(totalled_, rank + 1);
+        return true;
+    }
+
+    // conversion_, from from to to in field number field of line number
+    // line, of that rank, which --sum cannot total: refused as a wrong
+    // field is, so that what the mode does with it is the same.
+    [[gnu::noinline]] outcome refuse_total(std::size_t rank, std::uint64_t line, std::uint64_t field, const char* from,
+                                           const char* to)
+    {
+        conversion_.wrong = rank < most_totals ? failure::kind::total_too_large : failure::kind::too_many_totals;
+        return refuse(line, field, {from, static_cast<std::size_t>(to - from)}, reading::quick_first);
+    }
+
+    // A line end of the totals' line, or of the lines' last where it had
+    // none: NUL under -z, else the program's own, as its results end.
+    void end_line(console::writer& out)
+    {
+        if (o_.line_end == '\0') {
+            out.put('\0');
+            out.shown();
+        } else {
+            messages::end_line(out);
+        }
+    }
+
+    // The totals, after the lines, as the last line: the first field's and
+    // each after it up to the last that any line gave (at least one),
+    // separated as the fields are, by the delimiter or, where runs of blanks
+    // separate them, by one blank.
+    void put_totals()
+    {
+        if (open_line_)
+            end_line(out_);
+        for (std::size_t i = 0; i < totalled_; ++i) {
+            if (i > 0)
+                totals_out_.put(o_.delimiter >= 0 ? static_cast<char>(o_.delimiter) : ' ');
+            totals_out_.put_made(conversion_text::longest_plain,
+                                 [&](char* p) { return conversion_text::make_total(p, totals_[i], o_.to); });
+        }
+        end_line(totals_out_);
+    }
+
     const options& o_;
     console::reader& in_;
     console::writer& out_;
     console::writer& err_;
+    console::writer& totals_out_;
     const std::uint64_t first_wanted_;  // the first field the walk looks for
     const bool single_;  // whether the set converts one field a line at most
+    const bool summing_;
     conversion_text::conversion conversion_;
+    bool open_line_ = false;  // the lines written end without their line end
+    std::size_t totalled_ = 1;  // the totals written
+    conversion_text::total totals_[most_totals] = {};  // of each field by its rank
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
 };
 
@@ -575,7 +664,13 @@ int run(const options& o, const console::streams& s)
     // What a filter is given it gives back: a Ctrl+Z too, where the menu's
     // redirected input would end at it.
     s.in.set_ctrl_z_ends(false);
-    return line_filter(o, s).run();
+    // One call, whichever writer takes the lines, so that the filter is
+    // made inline here: with two it is not, and each line costs some
+    // instructions more.
+    nowhere none;
+    console::writer nowhere_out(none, false, [](int) {});
+    console::writer& lines = o.sum == summing::alone ? nowhere_out : s.out;
+    return line_filter(o, {s.in, lines, s.err}, s.out).run();
 }
 
 }  // namespace filter

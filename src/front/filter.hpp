@@ -1,8 +1,9 @@
 // hmsconv --filter: a conversion in every line of standard input, or in one
 // field of it, written to standard output as --plain writes it, the rest of
-// each line as it came.
+// each line as it came; and --sum's total of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "front/conversion_text.hpp"
@@ -16,6 +17,15 @@ namespace filter {
 // status 2, warn does the same but ends with 0, ignore says nothing.
 enum class on_invalid { abort, fail, warn, ignore };
 
+// Whether the conversions are totalled (--sum): not; a total after the
+// lines, as --filter --sum writes them; or the total alone, as --sum reads
+// standard input where --plain would.
+enum class summing : std::uint8_t { none, after_lines, alone };
+
+// The most fields of a line that are totalled, each a total of its own: a
+// fixed room, as a line may have any number of fields.
+constexpr std::size_t most_totals = 256;
+
 struct options {
     field_set fields = field_set::whole_line();
     int delimiter = -1;       // the byte between fields, or -1 for runs of blanks
@@ -26,6 +36,7 @@ struct options {
     // find -print0 writes. Where the filter's comments say LF, they mean it;
     // a CR before it is a CR LF's, no part of the line's last field.
     char line_end = '\n';
+    summing sum = summing::none;
 };
 
 // Filters standard input to standard output; returns the exit status.

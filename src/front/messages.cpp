@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "front/catalogue.hpp"
 #include "front/conversion_text.hpp"
 #include "front/field_set.hpp"
+#include "front/filter.hpp"
 #include "console/shown_text.hpp"
 #include "console/streams.hpp"
 #include "console/text.hpp"
@@ -101,6 +103,9 @@ const char* program()
 namespace {
 
 static_assert(filter::field_set::most_ranges == 16, "too_many_ranges's words name the most ranges a list keeps");
+static_assert(filter::most_totals == 256, "too_many_totals's words name the most totals a line keeps");
+static_assert(std::numeric_limits<std::uint64_t>::max() == 18446744073709551615u,
+              "total_too_large's words name the most seconds a total holds");
 
 // The words of each message, in English, translated where they are said.
 // Each note stands right before its message, where xgettext takes it.
@@ -180,6 +185,13 @@ const char* words_of(failure::kind why)
     case kind::conversion_with_filter:
         // TRANSLATORS: the argument, quoted already.
         return english("with --filter the conversions come from standard input, not %s");
+    case kind::total_too_large:
+        // TRANSLATORS: an argument, a line or a field, quoted already; the
+        // number is the most seconds a total holds, 2^64 - 1.
+        return english("%s takes the total past 18446744073709551615 seconds, the most it can hold");
+    case kind::too_many_totals:
+        // TRANSLATORS: a field, quoted already.
+        return english("%s is past the 256 fields of a line that --sum totals");
     }
     return "";
 }

@@ -17,8 +17,15 @@ public:
     constexpr bool add(const conversion& c)
     {
         const auto whole = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
-        std::uint64_t nanoseconds = nanoseconds_ + std::uint64_t{c.fraction} * scale(c.decimals);
         std::uint64_t seconds = 0;
+        // Whole seconds, the most common conversions, cost an addition.
+        if (c.decimals == 0) {
+            if (__builtin_add_overflow(seconds_, whole, &seconds))
+                return false;
+            seconds_ = seconds;
+            return true;
+        }
+        std::uint64_t nanoseconds = nanoseconds_ + std::uint64_t{c.fraction} * scale(c.decimals);
         if (__builtin_add_overflow(seconds_, whole, &seconds) ||
             __builtin_add_overflow(seconds, nanoseconds / nanoseconds_a_second, &seconds))
             return false;
@@ -26,6 +33,12 @@ public:
         nanoseconds_ = static_cast<std::uint32_t>(nanoseconds % nanoseconds_a_second);
         decimals_ = c.decimals > decimals_ ? c.decimals : decimals_;
         return true;
+    }
+    // Whether add(c) would add it.
+    constexpr bool fits(const conversion& c) const
+    {
+        total t = *this;
+        return t.add(c);
     }
 
     constexpr std::uint64_t seconds() const { return seconds_; }
@@ -48,5 +61,10 @@ private:
     std::uint32_t nanoseconds_ = 0;  // below a second
     std::uint8_t decimals_ = 0;
 };
+
+// The total written as a result, at p, in the form to (natural: as a count
+// of seconds is, H:MM:SS), its hours as many as 64 bits of seconds make;
+// returns where it ends, at most longest_plain bytes on.
+char* make_total(char* p, const total& t, form to);
 
 }  // namespace conversion_text

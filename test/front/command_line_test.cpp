@@ -99,12 +99,30 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--filter", "--field=2-3,5"}, "a 2 3 d 5 f\n", "a 0:00:02 0:00:03 d 0:00:05 f\n"},
         {{"--filter", "-d,", "--field=-"}, "1,2\n", "0:00:01,0:00:02\n"},
         {{"--filter", "--field=1-3", "--field=2"}, "a 2 c\n", "a 0:00:02 c\n"},
+        // --sum: the total alone of the arguments or of standard input read
+        // as --plain reads it; with --filter, after the lines.
+        {{"--sum", "45:10", "1:02:03"}, "", "1:47:13\n"},
+        {{"0.5", "--su", "--to=sec", "0.25"}, "", "0.75\n"},
+        {{"--sum", "--to", "iso", "--", "1:00:00", "0:00:00.5"}, "", "PT1H0.5S\n"},
+        {{"--sum"}, "45:10\n1:02:03\n", "1:47:13\n"},
+        {{"--plain", "--sum"}, "1\n2\r\n", "0:00:03\n"},
+        {{"--sum", "--to=ja"}, "1h\n30min\n", "1時間30分\n"},
+        {{"--filter", "--sum", "--field=2", "--header"}, "name time\na 45:10\nb 1:02:03\n",
+         "name time\na 2710\nb 3723\n1:47:13\n"},
+        {{"--sum", "--filter", "-d,", "--field=2-"}, "a,1,2\nb,3,4\n", "a,0:00:01,0:00:02\nb,0:00:03,0:00:04\n0:00:04,0:00:06\n"},
+        {{"--filter", "--sum", "-z"}, std::string("5\0" "6", 3), std::string("0:00:05\0" "0:00:06\0" "0:00:11\0", 24)},
     };
     std::vector<command_case> all;
     for (const auto& c : cases)
         all.push_back({c.args, c.input, c.output, "", 0});
     all.push_back({{"--plain"}, "5\nx\n", "0:00:05\n", name + ": line 2: 'x' is not a duration\n", 2});
     all.push_back({{"--to=hms"}, "x\n", "", name + ": line 1: 'x' is not a duration\n", 2});
+    all.push_back({{"--sum"}, "5\nx\n", "", name + ": line 2: 'x' is not a duration\n", 2});
+    // 95379 of the largest conversion, 18446730164457969993 seconds: hours
+    // past 32 bits.
+    std::vector<std::string> to_the_limit(95379, "2147483647-2147483647:2147483647:2147483647");
+    to_the_limit.insert(to_the_limit.begin(), "--sum");
+    all.push_back({to_the_limit, "", "5124091712349436:06:33\n", "", 0});
     return all;
 }
 
@@ -173,6 +191,11 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--zero-terminated=yes"}, "option '--zero-terminated' takes no value"},
         {{"5", "--header", "--invalid=warn"}, "'--header' is an option of --filter"},
         {{"--filter", "5"}, "with --filter the conversions come from standard input, not '5'"},
+        {{"--filter", "--sum", "5"}, "with --filter the conversions come from standard input, not '5'"},
+        {{"--sum", "--field=2"}, "'--field=2' is an option of --filter"},
+        {{"--sum", "5", "--invalid=warn"}, "'--invalid=warn' is an option of --filter"},
+        {{"--sum=yes"}, "option '--sum' takes no value"},
+        {{"--sum", "5", "x"}, "'x" + not_one},
         {{"5", "x", "y"}, "'x" + not_one},
         // Options as getopt_long takes them: a value in the next argument, a
         // unique start of a name, -d for --delimiter; named as typed, or a
@@ -258,6 +281,14 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
     std::vector<command_case> all;
     for (const auto& c : cases)
         all.push_back({c.args, "0\n", "", name + ": " + c.complaint + "; see " + name + " --help\n", 2});
+    // A total past 2^64 - 1 seconds: the argument that takes it there named,
+    // the 95380th of the largest conversion.
+    std::vector<std::string> past_the_limit(95380, "2147483647-2147483647:2147483647:2147483647");
+    past_the_limit.insert(past_the_limit.begin(), "--sum");
+    all.push_back({past_the_limit, "", "",
+                   name + ": '2147483647-2147483647:2147483647:2147483647' takes the total past 18446744073709551615 "
+                          "seconds, the most it can hold; see " + name + " --help\n",
+                   2});
     return all;
 }
 
@@ -412,7 +443,8 @@ TEST(ProcessCommandLine, OptionForms)
 {
     REQUIRE_FEATURE("command-line");
     expect_through_the_program(option_form_cases(program_name()),
-                               {{"--filter", "--fie=2", "-d", ","}, {"--plain"}, {"--pla", "--"}});
+                               {{"--filter", "--fie=2", "-d", ","}, {"--plain"}, {"--pla", "--"},
+                                {"--sum", "45:10", "1:02:03"}, {"--sum"}});
     const std::string version = run_program("", {.args = {"--vers"}}).out;
     EXPECT_EQ(version.substr(0, version.find('\n')), "hmsconv " + project_version());
 }

@@ -20,6 +20,7 @@
 namespace {
 
 using filter::on_invalid;
+using filter::summing;
 using namespace std::string_literals;
 
 // Field n alone, or the whole line for 0, as --field=N and no --field give
@@ -60,6 +61,21 @@ std::vector<filter_case> filter_cases(const std::string& name)
     const std::string past_buffer(70000, 'a');
     const std::string long_x(40000, 'x');
     const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
+    // The largest conversion, 193404524732467 seconds: 95379 of them and
+    // 13909251581622 seconds more make 2^64 - 1, the most a total holds.
+    const std::string largest = "2147483647-2147483647:2147483647:2147483647\n";
+    const std::string to_the_limit = repeated(largest, 95379) + "160986708-0:0:10422\n";
+    const std::string limit_results = repeated("193404524732467\n", 95379) + "13909251581622\n";
+    const std::string past_the_limit = name + ": line 95382: '0.5' takes the total past 18446744073709551615 seconds, "
+                                                "the most it can hold\n";
+    std::string many_fields, many_results;  // 257 fields of 1 second
+    for (int i = 0; i < 257; ++i) {
+        many_fields += i ? " 1" : "1";
+        many_results += i == 0 ? "0:00:01" : i < 256 ? " 0:00:01" : " 1";
+    }
+    const auto past_the_totals = [&name](const std::string& line) {
+        return name + ": line " + line + ", field 257: '1' is past the 256 fields of a line that --sum totals\n";
+    };
     return {
         {"whole lines", "3661\n1:02:03\n86400\n0\n", {}, "1:01:01\n3723\n24:00:00\n0:00:00\n", "", 0},
         {"range limits", "2147483647\n2147483647:2147483647:2147483647\n00061\n" + zeros + "5\n", {},
@@ -167,6 +183,56 @@ std::vector<filter_case> filter_cases(const std::string& name)
          {.fields = fields({{2, 0}}), .line_end = '\0'}, past_buffer + " 0:00:05 0:00:06\0" "7\0"s, "", 0},
         {"a list, abort at a later field of a NUL-ended line", "1 2\0" "3 x\0"s,
          {.fields = fields({{1, 2}}), .line_end = '\0'}, "0:00:01 0:00:02\0"s, not_one("2, field 2", "'x'"), 2},
+        // --sum: the total after the lines, as the last line; a header is
+        // no part of it, and a wrong line none in any mode but abort, which
+        // ends the run with no total.
+        {"a total", "secs\n45:10\n1:02:03\n", {.header = 1, .sum = summing::after_lines},
+         "secs\n2710\n3723\n1:47:13\n", "", 0},
+        {"a total, abort", "h\n5\nx\n7\n", {.header = 1, .sum = summing::after_lines}, "h\n0:00:05\n",
+         not_one("3", "'x'"), 2},
+        {"a total, fail", "h\n5\nx\n7\n", {.header = 1, .invalid = on_invalid::fail, .sum = summing::after_lines},
+         "h\n0:00:05\nx\n0:00:07\n0:00:12\n", not_one("3", "'x'"), 2},
+        {"a total, warn", "h\n5\nx\n7\n", {.header = 1, .invalid = on_invalid::warn, .sum = summing::after_lines},
+         "h\n0:00:05\nx\n0:00:07\n0:00:12\n", not_one("3", "'x'"), 0},
+        {"a total, ignore", "h\n5\nx\n7\n", {.header = 1, .invalid = on_invalid::ignore, .sum = summing::after_lines},
+         "h\n0:00:05\nx\n0:00:07\n0:00:12\n", "", 0},
+        {"a total alone", "45:10\n1:02:03\n", {.sum = summing::alone}, "1:47:13\n", "", 0},
+        {"a total alone, fail", "5\nx\n7", {.invalid = on_invalid::fail, .sum = summing::alone}, "0:00:12\n",
+         not_one("2", "'x'"), 2},
+        {"a total alone, abort", "5\nx\n7\n", {.sum = summing::alone}, "", not_one("2", "'x'"), 2},
+        {"a total of nothing", "", {.sum = summing::after_lines}, "0:00:00\n", "", 0},
+        {"a total of a header alone", "h", {.header = 1, .sum = summing::after_lines}, "h\n0:00:00\n", "", 0},
+        // Exact, to the finest decimal place given, a fraction's carry a second.
+        {"a total of fractions", "0.5\n0.25\n", {.sum = summing::alone}, "0:00:00.75\n", "", 0},
+        {"a total of fractions, carried", "0.75\n0:0:0.5\n1\n", {.sum = summing::after_lines},
+         "0:00:00.75\n0.5\n0:00:01\n0:00:02.25\n", "", 0},
+        {"a total in another form", "1:30:00\nPT0.5S\n", {.to = conversion_text::form::units, .sum = summing::alone},
+         "1h 30min 500ms\n", "", 0},
+        // After a last line without its line end, which it is given.
+        {"a total after a last line without LF", "5\n6", {.sum = summing::after_lines}, "0:00:05\n0:00:06\n0:00:11\n", "", 0},
+        {"a total of a field", "a 5 x\nb\nc 7\r\n", {.fields = field(2), .sum = summing::after_lines},
+         "a 0:00:05 x\nb\nc 0:00:07\r\n0:00:12\n", "", 0},
+        // A list: a total a field, up to the last field that any line gave,
+        // separated as the fields are.
+        {"totals of a field list", "a 1 2\nb 3 4 5\n", {.fields = fields({{2, 0}}), .sum = summing::after_lines},
+         "a 0:00:01 0:00:02\nb 0:00:03 0:00:04 0:00:05\n0:00:04 0:00:06 0:00:05\n", "", 0},
+        {"totals of delimited fields", "a\t1\t2\nb\t3\n", {.fields = fields({{2, 3}}), .delimiter = '\t', .sum = summing::after_lines},
+         "a\t0:00:01\t0:00:02\nb\t0:00:03\n0:00:04\t0:00:02\n", "", 0},
+        {"totals of a list, a wrong field", "1,x,3\n4,5,6\n", {.fields = fields({{1, 0}}), .delimiter = ',', .invalid = on_invalid::warn, .sum = summing::after_lines},
+         "0:00:01,x,0:00:03\n0:00:04,0:00:05,0:00:06\n0:00:05,0:00:05,0:00:09\n", not_one("1, field 2", "'x'"), 0},
+        {"totals of a list on a long line", past_buffer + " 5 6\n7\n", {.fields = fields({{1, 0}}), .invalid = on_invalid::ignore, .sum = summing::after_lines},
+         past_buffer + " 0:00:05 0:00:06\n0:00:07\n0:00:07 0:00:05 0:00:06\n", "", 0},
+        {"totals of NUL-ended lines", "1 2\0" "3\0"s, {.fields = fields({{1, 2}}), .line_end = '\0', .sum = summing::after_lines},
+         "0:00:01 0:00:02\0" "0:00:03\0" "0:00:04 0:00:02\0"s, "", 0},
+        {"totals of NUL-ended lines, the last without its NUL", "1\0" "2"s, {.line_end = '\0', .sum = summing::after_lines},
+         "0:00:01\0" "0:00:02\0" "0:00:03\0"s, "", 0},
+        // No more fields than a line's totals keep, nor more seconds than 64 bits.
+        {"a field past the totals", many_fields + "\n", {.fields = fields({{1, 0}}), .invalid = on_invalid::warn, .sum = summing::after_lines},
+         many_results + "\n" + repeated("0:00:01 ", 255) + "0:00:01\n", past_the_totals("1"), 0},
+        {"a field past the totals, abort", "5\n" + many_fields + "\n", {.fields = fields({{1, 0}}), .sum = summing::after_lines},
+         "0:00:05\n", past_the_totals("2"), 2},
+        {"a total to the limit, then past it", to_the_limit + "0.5\n0.5\n", {.invalid = on_invalid::warn, .sum = summing::after_lines},
+         limit_results + "0:00:00.5\n0.5\n5124095576030431:00:15.5\n", past_the_limit, 0},
         // Headers.
         {"a header", "secs\n5\n", {.header = 1}, "secs\n0:00:05\n", "", 0},
         {"two header lines", "a\nb\n5\n", {.header = 2}, "a\nb\n0:00:05\n", "", 0},
@@ -255,10 +321,15 @@ std::vector<filter_case> filter_cases(const std::string& name)
     };
 }
 
-// The options as the command line gives them.
+// The options as the command line gives them: --sum alone, which reads
+// standard input as --plain does, takes none of the filter's options.
 std::vector<std::string> arguments(const filter::options& o)
 {
+    if (o.sum == summing::alone)
+        return {"--sum"};
     std::vector<std::string> args = {"--filter"};
+    if (o.sum == summing::after_lines)
+        args.push_back("--sum");
     if (!o.fields.is_whole_line()) {
         // The set's ranges among the first fields, where every case's begin,
         // the last to the end of the line where it goes on past them.
@@ -329,7 +400,8 @@ TEST(ProcessCommandLine, Filter)
     const std::string through_the_program[] = {"whole lines", "a field", "a tab-separated field", "two header lines",
                                                "fail", "a NUL inside a field", "a line end at the writer's end",
                                                "a field list", "a list, abort at a later field of a long line",
-                                               "an LF in a NUL-ended line"};
+                                               "an LF in a NUL-ended line", "a total, fail", "a total alone",
+                                               "totals of delimited fields"};
     for (const auto& c : filter_cases(program_name())) {
         if (std::find(std::begin(through_the_program), std::end(through_the_program), c.what) ==
             std::end(through_the_program))
@@ -373,6 +445,11 @@ public:
             o.delimiter = delimiter;
         if (below(4) == 0)
             o.line_end = '\0';
+        // --sum with the lines; or alone, with no option of the filter's.
+        if (const std::size_t sum = below(4); sum == 1)
+            o.sum = summing::after_lines;
+        else if (sum == 2)
+            o = {.sum = summing::alone};
         std::string input;
         for (std::size_t n = 1 + below(8); n > 0; --n)
             input += line(delimiter, o.line_end);
@@ -403,7 +480,7 @@ private:
 
     std::string line(char delimiter, char line_end)
     {
-        const std::string pieces[] = {"5", "3661", "1:02:03", "2147483648", "x", std::string(1, '\0'), "\r", " ",
+        const std::string pieces[] = {"5", "3661", "1:02:03", "0.25", "1:00.5", "2147483648", "x", std::string(1, '\0'), "\r", " ",
                                       "  ", "\t", std::string(1, delimiter), "\x1a", "12:", "007"};
         std::string l;
         for (std::size_t n = below(6); n > 0; --n) {
