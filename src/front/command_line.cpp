@@ -23,11 +23,10 @@ namespace {
 
 // Each text for people is English here and goes through messages::translated
 // at the moment it is shown.
-// The help: usage, each %s the name the program was started by, then the
-// examples of the program's platform, then the exit statuses.
-constexpr const char* usage =
+// The help: usage, then the examples of the program's platform, then the
+// exit statuses.
+constexpr const char* usage = messages::english(
     // TRANSLATORS: each %s is the name the program was started by.
-    messages::english(
     "Usage: %s [--plain] [--to=FORM] [DURATION]...\n"
     "  or:  %s --filter [OPTION]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
