@@ -66,18 +66,45 @@ class Cli(unittest.TestCase):
         self.check(["3661", "12/"], "", f"hmsconv-cli: '12/' {NOT_ONE_JA}{see_ja()}", 2, JAPANESE)
 
     def test_help_and_version(self):
-        for env, first in ((ENGLISH, "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"),
-                           (JAPANESE, "使用法: hmsconv [--plain] [--to=FORM] [DURATION]...\n")):
+        for env, first, examples in (
+                (ENGLISH, "Usage: hmsconv-cli [--plain] [--to=FORM] [DURATION]...\n"
+                          "  or:  hmsconv-cli --filter [OPTION]...\n", "\r\nExamples:\r\n"),
+                (JAPANESE, "使用法: hmsconv-cli [--plain] [--to=FORM] [DURATION]...\n"
+                           "または: hmsconv-cli --filter [OPTION]...\n", "\r\n例:\r\n")):
             with self.subTest(env=env):
                 out, err, status = self.run_cli(["--help"], env)
                 self.assertTrue(out.startswith(crlf(first).encode()), out[:80])
                 self.assertEqual((err, status), (b"", 0))
                 self.assertTrue(out.endswith(b"\r\n"))
                 self.assertEqual(out.count(b"\n"), out.count(b"\r\n"), "a line of its own ends in LF alone")
+                self.check_windows_examples(out.decode(), examples)
         out, err, status = self.run_cli(["--version"])
         self.assertTrue(out.startswith(crlf(f"hmsconv {self.version}\nCopyright (C) 2026").encode()), out)
         self.assertTrue(out.endswith(b"law.\r\n"), out)
         self.assertEqual((err, status), (b"", 0))
+
+    def check_windows_examples(self, help_text, heading):
+        """The examples of the help run as written in cmd.exe and in
+        PowerShell alike: each names this program, and none has what one of
+        them reads otherwise (single quotes, which cmd.exe passes on; a < or
+        a bare comma, which PowerShell takes for itself; bash's $'...' and
+        $(...); a program that Windows lacks)."""
+        self.assertIn(heading, help_text)
+        examples = help_text.split(heading)[1].split("\r\n\r\n")[0].split("\r\n")
+        self.assertGreater(len(examples), 3, examples)
+        for line in examples:
+            with self.subTest(example=line):
+                command = line.split("   ")[0].strip()
+                words = command.split()
+                self.assertIn("hmsconv-cli", words)
+                for bad in ("'", "$", "<", "\\t"):
+                    self.assertNotIn(bad, command)
+                for word in words:
+                    if "," in word:
+                        self.assertTrue(word.startswith('"') and word.endswith('"'), word)
+                # A program before a pipe is one that both shells have.
+                for part in command.split("|")[:-1]:
+                    self.assertEqual(part.split()[0], "type", part)
 
     def test_language(self):
         japanese = f"hmsconv-cli: 'x' {NOT_ONE_JA}{see_ja()}"

@@ -14,9 +14,10 @@ def _after_mark(document, name):
     return lines[lines.index(mark) + 1:]
 
 
-def block(document, name):
-    """The code block after the mark, each line without its indent."""
-    lines = _after_mark(document, name)
+def _code(lines, document, name):
+    """The code block that lines begin with, past blank lines, each line
+    without its indent."""
+    lines = list(lines)
     while lines and not lines[0].strip():
         lines.pop(0)
     code = []
@@ -29,6 +30,18 @@ def block(document, name):
     return "\n".join(code)
 
 
+def block(document, name):
+    """The code block after the mark, each line without its indent."""
+    return _code(_after_mark(document, name), document, name)
+
+
+def blocks(document, name):
+    """The code block after each of the marks NAME, as block gives it."""
+    lines = pathlib.Path(document).read_text(encoding="utf-8").splitlines()
+    mark = f"<!-- {name} -->"
+    return [_code(lines[i + 1:], document, name) for i, line in enumerate(lines) if line == mark]
+
+
 def section(document, name):
     """The text after the mark, up to the next heading of its level or above."""
     text = []
@@ -37,3 +50,4 @@ def section(document, name):
             break
         text.append(line)
     return "\n".join(text)
+

@@ -71,7 +71,7 @@ DIALOGUES = {
 
 
 # hmsconv-cli.exe's own: the arguments, then the dialogue as above.
-HELP_START = ["使用法: hmsconv [--plain] [--to=FORM] [DURATION]...", "または: hmsconv --filter [OPTION]..."]
+HELP_START = ["使用法: hmsconv-cli [--plain] [--to=FORM] [DURATION]...", "または: hmsconv-cli --filter [OPTION]..."]
 CLI_DIALOGUES = {
     "3661 12/": ("3661 12/", [
         (None, ["hmsconv-cli: '12/' は時間の長さではありません。詳しくは 'hmsconv-cli --help' を実行してください。",
@@ -254,8 +254,9 @@ class WineConsole(unittest.TestCase):
                         time.sleep(0.05)
                     screen = console.screen()
                     self.assertEqual(screen[:2], HELP_START, "\n".join(screen))
-                    self.assertEqual(screen[-2:], [" 2  引数や行が誤っている場合、または標準出力に書き込めなかった場合。",
-                                                   "[status 0]"], "\n".join(screen))
+                    self.assertEqual(screen[-3:], [" 2  引数が誤っている場合、変換できない行があった場合、または",
+                                                   "    標準出力に書き込めなかった場合。", "[status 0]"],
+                                     "\n".join(screen))
                 finally:
                     console.close()
 

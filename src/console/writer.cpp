@@ -27,7 +27,12 @@ void writer::write_out(std::size_t size)
         held_from_ -= std::min(held_from_, size);
 }
 
-void writer::flush() { write_out(held_from_ == not_held ? used_ : held_from_); }
+void writer::flush()
+{
+    if (tie_)
+        tie_->flush();
+    write_out(held_from_ == not_held ? used_ : held_from_);
+}
 
 void writer::make_room(std::size_t size)
 {

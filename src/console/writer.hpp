@@ -17,7 +17,10 @@ namespace console {
 // on a terminal, shows every print at once. The first failed write goes to
 // the failure handler; output after it is dropped. Output after hold() is
 // kept back from every flush but the one that makes room in a full buffer,
-// until release() lets it go or drop_held() takes it back.
+// until release() lets it go or drop_held() takes it back. A writer tied to
+// another flushes that one first, as standard error is tied to standard
+// output: a message comes after the output before it, on one terminal or in
+// one file alike.
 class writer {
 public:
     using failure_handler = void (*)(int error);
@@ -130,6 +133,8 @@ public:
     }
 
     void flush();
+    // Output of first goes out before any of this writer's.
+    void tie(writer* first) { tie_ = first; }
     // Flushes and closes the device, a failing close counting as a failed
     // write: the last output may be lost there and nowhere before.
     void close();
@@ -157,6 +162,7 @@ private:
     device& dev_;
     bool show_each_print_;
     failure_handler on_failure_;
+    writer* tie_ = nullptr;
     int error_ = 0;
     std::size_t used_ = 0;  // at most buffer_size
     static constexpr std::size_t not_held = static_cast<std::size_t>(-1);

@@ -24,9 +24,12 @@ namespace {
 
 // Each text for people is English here and goes through messages::translated
 // at the moment it is shown.
+// The help: usage, then the examples of the program's platform, then the
+// exit statuses.
 constexpr const char* usage = messages::english(
-    "Usage: hmsconv [--plain] [--to=FORM] [DURATION]...\n"
-    "  or:  hmsconv --filter [OPTION]...\n"
+    // TRANSLATORS: each %s is the name the program was started by.
+    "Usage: %s [--plain] [--to=FORM] [DURATION]...\n"
+    "  or:  %s --filter [OPTION]...\n"
     "Converts a duration between a count of seconds and hours, minutes and seconds.\n"
     "\n"
     "With no argument, shows a menu and reads its answers from standard input:\n"
@@ -81,19 +84,8 @@ constexpr const char* usage = messages::english(
     "A value follows its option after '=' or as the next argument (--field 2); an\n"
     "option, and a value of --to or --invalid, may be shortened to any start that is\n"
     "its alone (--fil, --invalid=ign); '--' ends the options.\n"
-    "\n"
-    "Examples:\n"
-    "  hmsconv --plain 3661 1:02:03       writes 1:01:01 and 3723\n"
-    "  hmsconv --plain 3:45 PT1H2M3.5S    writes 225 and 3723.5\n"
-    "  hmsconv --plain --to=iso 90061     writes P1DT1H1M1S\n"
-    "  hmsconv --plain 1h30m '1: 2: 3'    writes 5400 and 3723\n"
-    "  hmsconv --plain --to=units 90061   writes 1d 1h 1min 1s\n"
-    "  printf '45:10\\n1:02:03\\n' | hmsconv --sum    writes 1:47:13\n"
-    "  ps -eo pid,etime | hmsconv --filter --field=2 --header --to=seconds\n"
-    "  ps -o etimes= -p 1 | hmsconv --plain\n"
-    "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
-    "  hmsconv --filter --field=1,3- < table.txt\n"
-    "  hmsconv --filter --field=2 --header --sum < timesheet.txt\n"
+    "\n");
+constexpr const char* exit_statuses = messages::english(
     "\n"
     "Exit status: 0 when done; 1 when standard input ended before 0 was chosen;\n"
     "2 for a wrong argument or line, or when standard output could not be written.\n");
@@ -509,10 +501,12 @@ int write_total(const arguments& a, const console::streams& s)
 // Does what the arguments ask, each known right: the first of --help and
 // --version, and nothing else; or the conversions, from the arguments or
 // from standard input.
-int act(const arguments& a, const console::streams& s)
+int act(const arguments& a, const console::streams& s, const char* examples)
 {
     if (a.asked == request::help) {
-        messages::write_lines(s.out, messages::translated(usage));
+        messages::write_naming(s.out, messages::translated(usage));
+        messages::write_lines(s.out, messages::translated(examples));
+        messages::write_lines(s.out, messages::translated(exit_statuses));
         return 0;
     }
     if (a.asked == request::version) {
@@ -555,7 +549,7 @@ int run_menu(const console::streams& s)
     return status;
 }
 
-int run(int argc, char** argv, const console::streams& s)
+int run(int argc, char** argv, const console::streams& s, const char* examples)
 {
     // Every argument is checked before any is acted on: with one wrong
     // argument, nothing is converted, and the first wrong one is named. So
@@ -571,7 +565,7 @@ int run(int argc, char** argv, const console::streams& s)
     }
     if (const wrong_argument w = parse(argc, argv, a); w.is_wrong())
         return complain(s.err, w);
-    return act(a, s);
+    return act(a, s, examples);
 }
 
 }  // namespace command_line

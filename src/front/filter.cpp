@@ -268,12 +268,13 @@ private:
         return failed ? outcome::failed : outcome::done;
     }
 
-    // A line as it comes, in pieces: where a wrong line stops the run, it is
-    // held until it is known right, so that no part of a wrong one is written.
+    // A line as it comes, in pieces, held until it is whole: where a wrong
+    // line stops the run, so that no part of a wrong one is written; else so
+    // that a message of it comes before any of it, as on a terminal, where a
+    // line is shown whole.
     outcome filter_held_line(std::uint64_t line)
     {
-        if (o_.invalid == on_invalid::abort)
-            out_.hold();
+        out_.hold();
         const outcome r = filter_streamed_line(line);
         if (r == outcome::stopped) {
             out_.drop_held();
@@ -359,15 +360,14 @@ private:
         // line so short that all it can make (each byte a result at most)
         // stays in the writer's buffer with room to spare is held while it
         // is made, and taken back; a longer one, as few are, is read whole
-        // first.
-        const bool stops = o_.invalid == on_invalid::abort;
-        const bool held = stops && static_cast<std::size_t>(newline - start) < held_line;
-        if (stops && !held && !fields_right(line, start, newline)) {
+        // first. Held in every mode, so that a message of a later field
+        // comes before the line, as on a terminal.
+        if (o_.invalid == on_invalid::abort && static_cast<std::size_t>(newline - start) >= held_line &&
+            !fields_right(line, start, newline)) {
             result = outcome::stopped;
             return true;
         }
-        if (held)
-            out_.hold();
+        out_.hold();
         field_walk walk(o_, first_wanted_);
         const char* written = start;  // the line's bytes before it are out
         std::size_t rank = 0;  // of the field among those the set converts
@@ -391,8 +391,7 @@ private:
         }
         if (written <= newline)
             out_.put({written, static_cast<std::size_t>(newline + 1 - written)});
-        if (held)
-            out_.release();
+        out_.release();
         in_.consume(static_cast<std::size_t>(newline + 1 - start));
         return true;
     }

@@ -73,7 +73,9 @@ const char* translated(const char* english) { return usable(catalogue::look_up(e
 
 const char* reason(int error) { return catalogue::reason(error); }
 
-void write_lines(console::writer& out, std::string_view text)
+namespace {
+
+void put_lines(console::writer& out, std::string_view text)
 {
     for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
         end = std::min(text.find('\n', at), text.size());
@@ -81,7 +83,23 @@ void write_lines(console::writer& out, std::string_view text)
         if (end < text.size())
             out.put(line_end);
     }
+}
+
+}  // namespace
+
+void write_lines(console::writer& out, std::string_view text)
+{
+    put_lines(out, text);
     out.shown();
+}
+
+void write_naming(console::writer& out, std::string_view text)
+{
+    for (std::size_t at; (at = text.find("%s")) != std::string_view::npos; text.remove_prefix(at + 2)) {
+        put_lines(out, text.substr(0, at));
+        out.put(std::string_view(program()));
+    }
+    write_lines(out, text);
 }
 
 void end_line(console::writer& out)

@@ -35,6 +35,9 @@ const char* reason(int error);
 // end of its program's texts: CR LF for a Windows program, LF for the rest.
 void write_lines(console::writer& out, std::string_view text);
 
+// The same, each %s in text the program's name as messages show it.
+void write_naming(console::writer& out, std::string_view text);
+
 // Ends a line of the program's own in that line end, as part of a print,
 // and shows the print.
 void end_line(console::writer& out);

@@ -302,7 +302,7 @@ in_process_run run_command_line(const std::vector<std::string>& args, std::strin
         argv.push_back(w.data());
     argv.push_back(nullptr);
     return run_in_process(input, {}, [&](const console::streams& s) {
-        return command_line::run(static_cast<int>(words.size()), argv.data(), s);
+        return command_line::run(static_cast<int>(words.size()), argv.data(), s, "Examples: none here\n");
     });
 }
 

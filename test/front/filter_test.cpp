@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <errno.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "support/expected_bytes.hpp"
 #include "front/filter.hpp"
 #include "support/in_process.hpp"
+#include "support/memory_device.hpp"
 #include "support/process_runner.hpp"
 #include "support/test_settings.hpp"
 
@@ -386,6 +388,43 @@ TEST(Filter, Table)
             SCOPED_TRACE(testing::Message() << c.what << (size ? " (reads of " + std::to_string(size) + ")" : ""));
             expect_same(run_filter(c.input, c.options, size ? std::vector{size} : std::vector<std::size_t>{}),
                         {c.output, c.err, c.status});
+        }
+    }
+}
+
+// Standard output and standard error into one file, as a terminal shows
+// them: a message after the lines before its own and before any of its own
+// line, whether that line is taken in place or as it comes, one field or a
+// list.
+TEST(Filter, MessagesComeAfterTheLinesBeforeThem)
+{
+    const std::string name = program_invocation_short_name;
+    const std::string input = "x 1 1\ny 2 2a\nz 3 3\n";
+    const std::string said = name + ": line 2, field 3: '2a': 'a' is no unit of time\n";
+    const struct {
+        filter::options options;
+        std::string shared;
+    } cases[] = {
+        {{.fields = field(3), .invalid = on_invalid::fail},
+         "x 1 0:00:01\n" + said + "y 2 2a\nz 3 0:00:03\n"},
+        {{.fields = fields({{2, 3}}), .invalid = on_invalid::warn},
+         "x 0:00:01 0:00:01\n" + said + "y 0:00:02 2a\nz 0:00:03 0:00:03\n"},
+        {{.fields = fields({{2, 3}})}, "x 0:00:01 0:00:01\n" + said},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t size : {memory_device::whole, std::size_t{1}}) {
+            SCOPED_TRACE(testing::Message() << c.shared << " in reads of " << size);
+            memory_device in, shared;
+            in.pieces = {input};
+            in.read_sizes = {size};
+            const auto fail = [](int) { FAIL() << "writing to memory failed"; };
+            const auto out = std::make_unique<console::writer>(shared, false, fail);
+            const auto err = std::make_unique<console::writer>(shared, true, fail);
+            err->tie(out.get());
+            console::reader reader(in, out.get(), true);
+            filter::run(c.options, {reader, *out, *err});
+            out->flush();
+            EXPECT_EQ(shared.output, c.shared);
         }
     }
 }

@@ -361,7 +361,7 @@ outcome run_command_line(std::vector<std::string> args)
         argv.push_back(kept.emplace_back(a).data());
     argv.push_back(nullptr);
     const auto m = std::make_unique<memory_streams>("");
-    const int status = command_line::run(static_cast<int>(args.size()), argv.data(), m->streams());
+    const int status = command_line::run(static_cast<int>(args.size()), argv.data(), m->streams(), "Examples: none here\n");
     return {m->output(), m->errors(), status};
 }
 

@@ -18,6 +18,7 @@ memory_streams::memory_streams(std::string_view input)
       err_(std::make_unique<console::writer>(error, true, give_up)),
       in_(input_and_output, out_.get(), true)
 {
+    err_->tie(out_.get());
     input_and_output.pieces = {std::string(input)};
 }
 

@@ -69,6 +69,7 @@ streams standard_streams(translator translated)
     static const failure_rules rules{translated, line_end::lf, write_error, _exit, 0};
     static writer out{output, ::isatty(STDOUT_FILENO) == 1, [](int why) { give_up(why, rules); }};
     static writer err{error, true, ignore_failure};
+    err.tie(&out);
     // A terminal has its own end-of-input key; there Ctrl+Z is just a byte.
     static reader in{input, &out, ::isatty(STDIN_FILENO) != 1};
     return {in, out, err};

@@ -201,6 +201,7 @@ streams standard_streams(translator translated)
     static const failure_rules rules{translated, line_end::crlf, [](std::string_view line) { err.write(line); },
                                      exit_now, reader_gone};
     static writer out{output, output.is_console(), [](int why) { give_up(why, rules); }};
+    err.tie(&out);
     // As hmsconv's on Linux: in a file or a pipe, the menu's input ends at a
     // Ctrl+Z (the filter's does not); a console has its own end-of-input key.
     static reader in{input, &out, !input.is_console()};

@@ -69,6 +69,7 @@ streams standard_streams(translator translated)
     static const failure_rules rules{translated, line_end::lf, write_error, _exit, 0};
     static writer out{output, is_console(STD_OUTPUT_HANDLE), [](int why) { give_up(why, rules); }};
     static writer err{error, true, ignore_failure};
+    err.tie(&out);
     // Ctrl+Z ends the input everywhere here: on a console it is the end-of-input key.
     static reader in{input, &out, true};
     return {in, out, err};
