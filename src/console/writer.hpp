@@ -148,8 +148,15 @@ private:
     void make_room(std::size_t size);
     void put_long(std::string_view bytes);
     void write_out(std::size_t size);
+    // A text's run, of a size known to the compiler, in copies of at most
+    // piece bytes: a longer one would be a string instruction on i686 (rep
+    // movs), slow to start and a step a word, where these are the
+    // compiler's own moves of words.
+    static constexpr std::size_t piece = 64;
     static char* copy(char* p, const char* bytes, std::size_t size)
     {
+        for (; size > piece; size -= piece, bytes += piece, p += piece)
+            std::memcpy(p, bytes, piece);
         std::memcpy(p, bytes, size);
         return p + size;
     }
