@@ -2,7 +2,8 @@
 """Times hmsconv in batch use beside what a user would otherwise use, on one input.
 
 Usage: bench/run.py [--conversions N] [--rounds R] [--program build/bin/hmsconv-cp932]
-                    [--filter-program build/bin/hmsconv] [--filter-only | --check]
+                    [--filter-program build/bin/hmsconv] [--i686-program build/i686/bin/hmsconv-cp932]
+                    [--filter-only | --check]
 
 Contenders, each given the same input and checked to write the same output:
 the floor (cat of hmsconv's own output, to /dev/null and through a pipe),
@@ -18,6 +19,10 @@ field 3 of tab-separated fields, of blank-separated ones, and whole lines
 (the third field alone); beside numfmt doing its own conversion of the same
 field (--to=si) and mawk formatting it as H:MM:SS, which must write the same
 bytes as hmsconv; medians of alternating rounds, and instructions per line.
+
+The menu's program built for 32-bit x86 (the i686 subbuild, g++ -m32: the
+words of hmsconv.exe) has its instructions per conversion counted too, and
+held to at most a share of the 64-bit program's that bench/figures.json says.
 
 --check counts only the instructions and holds them to bench/figures.json,
 whose table HACKING.md must show as this makes it.
@@ -348,11 +353,27 @@ def filter_benchmark(program, n, rounds, work):
     return filter_instructions(program, work)
 
 
-def held(menu, command_line, filter_lines):
+I686_MENU = "the menu, built for 32-bit x86"
+
+
+def check_i686(menu, i686_menu):
+    """Fails when the 32-bit menu takes more than its share of the 64-bit
+    menu's instructions (bench/figures.json): a 64-bit word where the
+    machine's would do costs it a pair of registers."""
+    with open(FIGURES, encoding="utf-8") as f:
+        most = json.load(f)["32-bit menu, at most times the 64-bit one"]
+    print(f"the 32-bit menu: {i686_menu / menu:.2f} times the 64-bit one's instructions, at most {most}")
+    if i686_menu > menu * most:
+        sys.exit(f"the 32-bit menu takes more than {most} times the 64-bit one's instructions")
+
+
+def held(menu, command_line, filter_lines, i686_menu=None):
     """The counts that bench/figures.json holds, as it groups them: of the
     command line the worst of its counts of arguments."""
-    return {"per conversion": {"the menu": menu, "the command line": max(command_line.values())},
-            "per line of the filter": filter_lines}
+    conversion = {"the menu": menu, "the command line": max(command_line.values())}
+    if i686_menu is not None:
+        conversion[I686_MENU] = i686_menu
+    return {"per conversion": conversion, "per line of the filter": filter_lines}
 
 
 def main():
@@ -361,6 +382,8 @@ def main():
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--program", default=os.path.join(ROOT, "build", "bin", "hmsconv-cp932"))
     ap.add_argument("--filter-program", default=os.path.join(ROOT, "build", "bin", "hmsconv"))
+    ap.add_argument("--i686-program", help="the menu's program built for 32-bit x86; by default "
+                    "build/i686/bin/hmsconv-cp932 where it is built, but with --check only where given")
     ap.add_argument("--filter-only", action="store_true", help="only the filter's benchmark")
     ap.add_argument("--check", action="store_true",
                     help="only count the instructions per conversion and per line of the filter and "
@@ -369,6 +392,14 @@ def main():
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     linux_program = os.path.abspath(args.filter_program)
+    i686_program = args.i686_program
+    if i686_program is None and not args.check:
+        built = os.path.join(ROOT, "build", "i686", "bin", "hmsconv-cp932")
+        i686_program = built if os.access(built, os.X_OK) else None
+    if i686_program:
+        i686_program = os.path.abspath(i686_program)
+        if not os.access(i686_program, os.X_OK):
+            sys.exit(f"{i686_program}: not built; build the i686 target first")
     if not os.access(program, os.X_OK):
         sys.exit(f"{program}: not built; run the README's build command first")
 
@@ -382,11 +413,15 @@ def main():
         path = lambda name: os.path.join(work, name)
         small_n = min(n, 100_000)
         generate(path("small"), str(small_n))
+        per_conversion = lambda argv: instructions(argv, path("small")) / small_n
+        i686_ir = per_conversion([i686_program]) if i686_program else None
         if args.check:
             line_ir, menu_ir = command_line_instructions(linux_program, work)
             check_command_line(line_ir, menu_ir)
-            check_instructions(held(instructions([program], path("small")) / small_n, line_ir,
-                                    filter_instructions(linux_program, work)))
+            ours_ir = per_conversion([program])
+            check_instructions(held(ours_ir, line_ir, filter_instructions(linux_program, work), i686_ir))
+            if i686_ir is not None:
+                check_i686(ours_ir, i686_ir)
             return
         generate(path("in"), str(n))
         pathlib.Path(path("quit")).write_text("0\n")
@@ -446,6 +481,9 @@ def main():
         print("|---|---|---|")
         print(f"| instructions per conversion (callgrind, {small_n:,} conversions) | {ours_ir:,.0f} | "
               f"stdio version {stdio_ir:,.0f} |")
+        if i686_ir is not None:
+            print(f"| instructions per conversion, built for 32-bit x86 (g++ -m32) | {i686_ir:,.0f} | "
+                  f"{i686_ir / ours_ir:.2f}× the 64-bit program |")
         print(f"| instructions per conversion, hmsconv's command line "
               f"({' and '.join(f'{n:,}' for n in line_ir)} arguments) | "
               f"{' and '.join(f'{ir:,.0f}' for ir in line_ir.values())} | hmsconv's menu {menu_ir:,.0f} |")
@@ -467,7 +505,9 @@ def main():
         print()
         filter_lines = filter_benchmark(linux_program, n, args.rounds, work)
         check_command_line(line_ir, menu_ir)
-        check_instructions(held(ours_ir, line_ir, filter_lines))
+        check_instructions(held(ours_ir, line_ir, filter_lines, i686_ir))
+        if i686_ir is not None:
+            check_i686(ours_ir, i686_ir)
     finally:
         shutil.rmtree(work)
 

@@ -1,7 +1,7 @@
 # Variants of the program built beside the plain one, each in a build tree of
 # its own below this one, and their tests run from here: the same tests under
-# the sanitizers, the fuzz harnesses under clang, and the Windows program under
-# Wine. Each variant is built by a test of its own, which its tests need, so
+# the sanitizers, the fuzz harnesses under clang, the menu's program built for
+# 32-bit x86 Linux, and the Windows program under Wine. Each variant is built by a test of its own, which its tests need, so
 # that building the programs or their package builds none of them; each suite
 # is labelled by its variant's name, as what it needs beyond the build
 # dependencies is that variant's tools.
@@ -78,6 +78,29 @@ if(CLANGXX)
   endforeach()
 else()
   skip_suite(fuzz "it needs clang++ with libFuzzer")
+endif()
+
+# The menu's program for 32-bit x86 Linux, with g++ -m32: hmsconv.exe's word
+# width, where valgrind counts its instructions (the instructions test holds
+# them beside the 64-bit program's) and the process tests run natively.
+set(CMAKE_REQUIRED_FLAGS -m32)
+set(CMAKE_REQUIRED_LINK_OPTIONS -m32)
+check_cxx_source_compiles("#include <string_view>\nint main() { return std::string_view(\"i686\").size() == 4 ? 0 : 1; }"
+                          HMSCONV_HAVE_M32)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(HMSCONV_HAVE_M32)
+  set(i686_dir ${CMAKE_BINARY_DIR}/i686)
+  set(i686_program ${i686_dir}/bin/hmsconv-cp932)
+  add_subbuild(i686 ${i686_dir} --toolchain ${CMAKE_SOURCE_DIR}/cmake/linux-i686.cmake -DHMSCONV_TESTS=OFF
+               TARGETS hmsconv-cp932)
+  test_traits(i686 1200 COST 10 build-i686)
+  add_program_test(program-cp932-i686 hmsconv_tests PROGRAM posix:hmsconv-cp932 NO_FAULTS
+                   COMMAND ${i686_program})
+  set_tests_properties(program-cp932-i686 PROPERTIES FIXTURES_REQUIRED "i686;test-programs")
+  test_traits(i686 120 COST 15 program-cp932-i686)
+else()
+  skip_suite(i686 "it needs g++ -m32: apt-get install g++-multilib")
 endif()
 
 # The Windows program, under Wine; its resources are read back by a Python script.

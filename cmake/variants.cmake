@@ -166,9 +166,11 @@ endfunction()
 # alike); ONLY, a GoogleTest filter, runs only the Process tests it names;
 # SANITIZED says the
 # sanitizers run in it, which a preloaded fault library would have to precede
-# and which make its memory no measure of the program's.
+# and which make its memory no measure of the program's; NO_FAULTS, that it is
+# built for another machine than the fault library, which cannot be preloaded
+# into it.
 function(add_program_test name tests_binary)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED" "PROGRAM;ONLY" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SANITIZED;NO_FAULTS" "PROGRAM;ONLY" "COMMAND")
   if(NOT arg_ONLY)
     set(arg_ONLY Process*)
   endif()
@@ -182,8 +184,11 @@ function(add_program_test name tests_binary)
   if(arg_PROGRAM MATCHES "^posix:")
     list(APPEND features posix)
     if(NOT arg_SANITIZED)
-      set(faults ON)
-      list(APPEND features faults memory)
+      list(APPEND features memory)
+      if(NOT arg_NO_FAULTS)
+        set(faults ON)
+        list(APPEND features faults)
+      endif()
     endif()
   endif()
   list(JOIN features , features)

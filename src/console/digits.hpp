@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace console {
 
@@ -108,6 +109,10 @@ inline char* put_digits(char* p, std::int64_t value)
                ? detail::put_wide(p, value)
                : put_unsigned(p, static_cast<std::uint32_t>(value));
 }
+inline char* put_digits(char* p, std::int32_t value)
+{
+    return value < 0 ? detail::put_wide(p, value) : put_unsigned(p, static_cast<std::uint32_t>(value));
+}
 
 // v, any count that 64 bits hold (a total past 2^63 too), in the places
 // it needs, eight bytes after them written over.
@@ -119,10 +124,13 @@ inline char* put_count(char* p, std::uint64_t v)
 
 // value as a text's hole of that width writes it (see text): minutes and
 // seconds, the most common numbers of all, take their places from a table;
-// the rest are written digit by digit, in more places than any width.
-inline char* put_number(char* p, std::int64_t value, int width, bool zero_padded)
+// the rest are written digit by digit, in more places than any width. A
+// value of 32 bits (V is std::int32_t) is tested and written in 32 bits,
+// which on a 32-bit machine are one register where 64 are two.
+template <typename V>
+inline char* put_number(char* p, V value, int width, bool zero_padded)
 {
-    if (static_cast<std::uint64_t>(value) >= 100)  // negative ones too
+    if (static_cast<std::make_unsigned_t<V>>(value) >= 100)  // negative ones too
         return put_digits(p, value);
     if (value < 10 && width == 1) {
         *p = static_cast<char>('0' + value);
@@ -132,9 +140,12 @@ inline char* put_number(char* p, std::int64_t value, int width, bool zero_padded
     return p + 2;
 }
 
-inline char* put_value(char* p, std::integral auto value, int width, bool zero_padded)
+template <std::integral V>
+inline char* put_value(char* p, V value, int width, bool zero_padded)
 {
-    return put_number(p, static_cast<std::int64_t>(value), width, zero_padded);
+    using number = std::conditional_t<std::is_signed_v<V> && sizeof value <= sizeof(std::int32_t), std::int32_t,
+                                      std::int64_t>;
+    return put_number(p, static_cast<number>(value), width, zero_padded);
 }
 // Echoed digits are the number in the places it needs: a plain %d.
 inline char* put_value(char* p, echoed number, int width, bool zero_padded)

@@ -142,15 +142,18 @@ public:
 
     // Takes two lines of one or two digits each, that the line feed ending
     // the line before them begins, as batch input gives minutes and
-    // seconds: read in one word, the line feed after them left unread, as
-    // after a number; false, taking nothing, for any other.
+    // seconds: read in machine words, the line feed after them left
+    // unread, as after a number; false, taking nothing, for any other. The
+    // second line's three bytes at most lie in the word read for the first
+    // where it is 64 bits; a 32-bit one is read again.
     bool take_two_short_lines(std::int32_t& first, std::int32_t& second)
     {
-        const std::uint64_t w = words::load(buf_ + pos_);
+        const char* const p = buf_ + pos_;
+        const words::word w = words::load<words::word>(p);
         const int n = words::leading_digits(w >> 8);
         if ((w & 0xFF) != '\n' || n == 0 || n > 2 || (w >> (8 * (n + 1)) & 0xFF) != '\n')
             return false;
-        const std::uint64_t rest = w >> (8 * (n + 2));
+        const words::word rest = words::word_bytes >= 8 ? w >> (8 * (n + 2)) : words::load<words::word>(p + n + 2);
         const int m = words::leading_digits(rest);
         if (m == 0 || m > 2 || (rest >> (8 * m) & 0xFF) != '\n')
             return false;

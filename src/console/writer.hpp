@@ -10,6 +10,7 @@
 #include "console/device.hpp"
 #include "console/digits.hpp"
 #include "console/text.hpp"
+#include "duration/words.hpp"
 
 namespace console {
 
@@ -153,8 +154,15 @@ private:
     void make_room(std::size_t size);
     void put_long(std::string_view bytes);
     void write_out(std::size_t size);
+    // A text's run, of a size known to the compiler, in copies of at most
+    // sixteen machine words (64 bytes on i686): g++ makes a longer one a
+    // string instruction there (rep movs), slow to start and a step a word,
+    // where these are its own moves of words.
+    static constexpr std::size_t piece = 16 * words::word_bytes;
     static char* copy(char* p, const char* bytes, std::size_t size)
     {
+        for (; size > piece; size -= piece, bytes += piece, p += piece)
+            std::memcpy(p, bytes, piece);
         std::memcpy(p, bytes, size);
         return p + size;
     }

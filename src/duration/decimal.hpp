@@ -38,26 +38,27 @@ constexpr run leading(std::string_view text)
 }
 
 // The decimal digits from p, at most `most` of them, up to sixteen read in
-// two words (all sixteen bytes from p readable): how many there are (0 to
-// 16), with their value in value; 17 where there are more than sixteen,
-// value then left alone.
+// two runs of eight (all sixteen bytes from p readable): how many there are
+// (0 to 16), with their value in value; 17 where there are more than
+// sixteen, value then left alone. Each run's value is 32 bits, and they are
+// joined in one multiplication of two 32-bit numbers.
 inline int leading_padded(const char* p, std::ptrdiff_t most, std::uint64_t& value)
 {
-    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    const std::uint64_t first = words::load(p);
-    const int n = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(first), most));
+    static constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    std::uint32_t first = 0;
+    const int n = words::leading_eight(p, most, first);
     if (n < 8 || most == 8) {
         if (n > 0)
-            value = words::value_of_digits(first, n);
+            value = first;
         return n;
     }
-    const std::uint64_t second = words::load(p + 8);
-    const int m = static_cast<int>(std::min<std::ptrdiff_t>(words::leading_digits(second), most - 8));
+    std::uint32_t second = 0;
+    const int m = words::leading_eight(p + 8, most - 8, second);
     if (m == 8)
         return 17;
-    value = words::value_of_digits(first, 8);
+    value = first;
     if (m > 0)
-        value = value * powers_of_ten[m] + words::value_of_digits(second, m);
+        value = std::uint64_t{first} * powers_of_ten[m] + second;
     return 8 + m;
 }
 

@@ -1,25 +1,39 @@
-// Bytes eight at a time, in a 64-bit word: plain C++ for any 64-bit machine
-// (on a 32-bit one, the compiler makes each word of two), no CPU extension.
-// A word's first byte is its lowest, as the machines we build for load it.
+// Bytes several at a time, in a word: plain C++ for any machine, no CPU
+// extension. A word's first byte is its lowest, as the machines we build for
+// load it.
 #pragma once
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace words {
 
-constexpr std::uint64_t each_byte(unsigned char b) { return std::uint64_t{0x0101010101010101} * b; }
+// The machine's word, in which the digits of a number are read: 64 bits on
+// x86-64, 32 on i686 (hmsconv.exe), where a 64-bit word would be a pair of
+// registers, each step on it two instructions or three and its count of
+// trailing zeros a call. The searches of a line's bytes keep their 64-bit
+// words (each_byte and load unless told), as their callers' marks take them.
+using word = std::uintptr_t;
+constexpr int word_bytes = sizeof(word);
+
+template <std::unsigned_integral W = std::uint64_t>
+constexpr W each_byte(unsigned char b)
+{
+    return static_cast<W>(~W{0} / 0xFF * b);
+}
 
 static_assert(std::endian::native == std::endian::little,
               "a word's first byte must be its lowest: on this machine, swap the bytes in load");
 
-// The eight bytes from p; all eight must be readable.
-inline std::uint64_t load(const char* p)
+// The word of bytes from p; all of them must be readable.
+template <std::unsigned_integral W = std::uint64_t>
+inline W load(const char* p)
 {
-    std::uint64_t w;
+    W w;
     std::memcpy(&w, p, sizeof w);
     return w;
 }
@@ -27,10 +41,12 @@ inline std::uint64_t load(const char* p)
 // The high bit of each byte of w that is 0; exact for the lowest such byte
 // (a byte above it may be marked wrongly, by a borrow that the lowest one
 // started), which is all that first_marked reads.
-constexpr std::uint64_t zero_bytes(std::uint64_t w) { return (w - each_byte(1)) & ~w & each_byte(0x80); }
+template <std::unsigned_integral W>
+constexpr W zero_bytes(W w) { return (w - each_byte<W>(1)) & ~w & each_byte<W>(0x80); }
 
 // Which byte of the word the lowest mark is in; marks must not be 0.
-constexpr int first_marked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
+template <std::unsigned_integral W>
+constexpr int first_marked(W marks) { return std::countr_zero(marks) / 8; }
 
 // The first byte at or after p and before end that marks (a word's bytes'
 // high bits from a word, right for its lowest mark at least) marks, or end.
@@ -55,38 +71,70 @@ inline const char* find_byte(const char* p, const char* end, char c)
     return find_marked(p, end, [cs](std::uint64_t w) { return zero_bytes(w ^ cs); });
 }
 
-// How many of w's bytes, from the lowest, are decimal digits (0 to 8). Less
-// '0', a digit is 0 to 9: a byte whose high bit is clear, and stays so
-// when 0x76 is added. Below the first byte that is no digit, no byte
-// borrows or carries, so that byte's mark is exact, which is all that
+// How many of w's bytes, from the lowest, are decimal digits (0 to all of
+// them). Less '0', a digit is 0 to 9: a byte whose high bit is clear, and
+// stays so when 0x76 is added. Below the first byte that is no digit, no
+// byte borrows or carries, so that byte's mark is exact, which is all that
 // first_marked reads.
-constexpr int leading_digits(std::uint64_t w)
+template <std::unsigned_integral W>
+constexpr int leading_digits(W w)
 {
-    const std::uint64_t d = w - each_byte('0');
-    const std::uint64_t not_digits = (d | (d + each_byte(0x76))) & each_byte(0x80);
-    return not_digits ? first_marked(not_digits) : 8;
+    const W d = w - each_byte<W>('0');
+    const W not_digits = (d | (d + each_byte<W>(0x76))) & each_byte<W>(0x80);
+    return not_digits ? first_marked(not_digits) : static_cast<int>(sizeof w);
 }
 
-// The value of w's lowest n bytes (1 <= n <= 8), which must be digits. Made
-// digit values, they are moved to the top of the word behind zeros, which
-// change no value (the bytes above them, which a borrow may have spoilt,
-// are shifted out), and then joined in three steps, each making numbers of
-// twice the digits from pairs.
-constexpr std::uint32_t digits_value(std::uint64_t w, int n)
+// The value of w's lowest n bytes (1 <= n <= its bytes), which must be
+// digits. Made digit values, they are moved to the top of the word behind
+// zeros, which change no value (the bytes above them, which a borrow may
+// have spoilt, are shifted out), and then joined in steps, each making
+// numbers of twice the digits from pairs: two steps in a 32-bit word, three
+// in a 64-bit one, the number left in the low half.
+template <std::unsigned_integral W>
+constexpr std::uint32_t digits_value(W w, int n)
 {
-    std::uint64_t d = (w - each_byte('0')) << (8 * (8 - n));
-    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;      // 2-digit numbers in alternate bytes
-    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;    // 4-digit numbers in alternate 16-bit halves
-    return static_cast<std::uint32_t>(d * 10000 + (d >> 32));  // the 8-digit number, in the low half
+    W d = (w - each_byte<W>('0')) << (8 * (static_cast<int>(sizeof w) - n));
+    d = (d * 10 + (d >> 8)) & (~W{0} / 0x101);        // 2-digit numbers in alternate bytes
+    d = (d * 100 + (d >> 16)) & (~W{0} / 0x10001);    // 4-digit numbers in alternate 16-bit halves
+    if constexpr (sizeof w == 8)
+        d = d * 10000 + (d >> 32);                    // the 8-digit number
+    return static_cast<std::uint32_t>(d);
 }
 
 // The same; one or two digits (a choice, minutes, seconds) are quicker
-// taken as they are than joined in three steps.
-constexpr std::uint32_t value_of_digits(std::uint64_t w, int n)
+// taken as they are than joined in steps.
+template <std::unsigned_integral W>
+constexpr std::uint32_t value_of_digits(W w, int n)
 {
     return n == 1   ? static_cast<std::uint32_t>(w & 0xF)
            : n == 2 ? static_cast<std::uint32_t>((w & 0xF) * 10 + (w >> 8 & 0xF))
                     : digits_value(w, n);
+}
+
+// The decimal digits that begin the eight bytes from p (all of them
+// readable), at most `most` of them: how many (0 to 8), with their value in
+// value where there are any. In machine words: one word of a 64-bit
+// machine, or two of a 32-bit one, the second read only where the first is
+// all digits.
+inline int leading_eight(const char* p, std::ptrdiff_t most, std::uint32_t& value)
+{
+    static constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000};
+    const word w = load<word>(p);
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(leading_digits(w), most));
+    if (n < word_bytes) {
+        if (n > 0)
+            value = value_of_digits(w, n);
+        return n;
+    }
+    value = value_of_digits(w, word_bytes);
+    if constexpr (word_bytes < 8) {
+        const word second = load<word>(p + word_bytes);
+        const int m = static_cast<int>(std::min<std::ptrdiff_t>(leading_digits(second), most - word_bytes));
+        if (m > 0)
+            value = value * powers_of_ten[m] + value_of_digits(second, m);
+        return word_bytes + m;
+    }
+    return n;
 }
 
 }  // namespace words

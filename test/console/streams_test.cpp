@@ -3,6 +3,7 @@
 #include "console/writer.hpp"
 #include "duration/words.hpp"
 #include "support/memory_device.hpp"
+#include "support/test_settings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,27 +213,70 @@ TEST(SkipToken, Table)
     }
 }
 
-// A word's leading digits: every byte at every place after a run of digits,
-// and the digits before it of every value, so that no borrow or carry of
-// the word's arithmetic makes a digit of a byte that is none, or one no
-// digit.
-TEST(Words, LeadingDigitsStopAtTheFirstByteThatIsNone)
+// A word's leading digits, in a word of either width (the 32-bit machine's
+// words are tested on the 64-bit one too): every byte at every place after
+// a run of digits, and the digits before it of every value, so that no
+// borrow or carry of the word's arithmetic makes a digit of a byte that is
+// none, or one no digit.
+template <typename W>
+void expect_leading_digits_stop_at_the_first_byte_that_is_none()
 {
-    for (int place = 0; place < 8; ++place) {
+    constexpr int size = sizeof(W);
+    for (int place = 0; place < size; ++place) {
         for (int byte = 0; byte < 256; ++byte) {
             for (const char digit : {'0', '5', '9'}) {
-                SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << place << " after " << digit << "s");
-                char bytes[8];
+                SCOPED_TRACE(testing::Message() << size << "-byte word: byte " << byte << " at " << place << " after "
+                                                << digit << "s");
+                char bytes[size];
                 std::memset(bytes, digit, sizeof bytes);
                 bytes[place] = static_cast<char>(byte);
                 // What follows the byte, no digit, is of no account: the most and the least.
-                for (int after = place + 1; after < 8; ++after)
+                for (int after = place + 1; after < size; ++after)
                     bytes[after] = static_cast<char>(after % 2 ? 0xFF : 0x00);
                 const bool is_digit = byte >= '0' && byte <= '9';
-                EXPECT_EQ(words::leading_digits(words::load(bytes)), place + is_digit);
+                EXPECT_EQ(words::leading_digits(words::load<W>(bytes)), place + is_digit);
             }
         }
     }
+}
+
+TEST(Words, LeadingDigitsStopAtTheFirstByteThatIsNone)
+{
+    expect_leading_digits_stop_at_the_first_byte_that_is_none<std::uint64_t>();
+    expect_leading_digits_stop_at_the_first_byte_that_is_none<std::uint32_t>();
+}
+
+// The value of a word's first n digits, for every n a word of either width
+// holds, beside the digits added up one at a time: digits of seeded random
+// values and the edge ones (all 0s, all 9s, a 1 then 0s), the bytes after
+// them of no account (the most and the least).
+template <typename W>
+void expect_digits_value_of_each_count(std::mt19937& random)
+{
+    constexpr int size = sizeof(W);
+    for (int n = 1; n <= size; ++n) {
+        for (int i = 0; i < 2000; ++i) {
+            char bytes[size];
+            for (int k = 0; k < size; ++k)
+                bytes[k] = k < n ? static_cast<char>(i == 0 ? '0' : i == 1 ? '9' : i == 2 ? (k == 0 ? '1' : '0')
+                                                                                       : '0' + random() % 10)
+                                 : static_cast<char>(k % 2 ? 0xFF : 0x00);
+            std::uint32_t expected = 0;
+            for (int k = 0; k < n; ++k)
+                expected = expected * 10 + static_cast<std::uint32_t>(bytes[k] - '0');
+            const std::string digits(bytes, static_cast<std::size_t>(n));
+            ASSERT_EQ(words::value_of_digits(words::load<W>(bytes), n), expected) << size << "-byte word: " << digits;
+        }
+    }
+}
+
+TEST(Words, DigitsValueIsTheNumberTheyWrite)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937 random(static_cast<std::uint32_t>(seed));
+    expect_digits_value_of_each_count<std::uint64_t>(random);
+    expect_digits_value_of_each_count<std::uint32_t>(random);
 }
 
 // A choice's line taken whole by its shape, a line feed, the digit asked
