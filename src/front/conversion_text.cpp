@@ -413,6 +413,225 @@ reading parse_units(std::string_view text)
     return {k != none ? refused(k) : split(t, decimals)};
 }
 
+// The quick way of the other forms, as programs write them: ASCII, no blank
+// where none is needed, every number in range and of at most eighteen
+// digits, which fit in 64 bits with no test a digit. Each reads its text in
+// one pass, with no look for a dash, a colon or a name first; any other
+// text, right or wrong, it leaves to the careful way, which also says why
+// one is wrong: a refusal is only ever the careful way's.
+
+constexpr std::size_t most_quick_digits = 18;
+
+// The digits at p, before end, at most most of them, into value, p moved
+// past them: whether there are some and no more than that.
+bool take_quickly(const char*& p, const char* end, std::uint64_t& value, std::size_t most = most_quick_digits)
+{
+    const char* const from = p;
+    const char* const last = end - from > static_cast<std::ptrdiff_t>(most) ? from + most : end;
+    std::uint64_t v = 0;
+    while (p < last && decimal::is_digit(*p))
+        v = v * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    value = v;
+    return p != from && (p == end || !decimal::is_digit(*p));
+}
+
+// The same for a part of a duration, no more than the largest number.
+bool take_part_quickly(const char*& p, const char* end, std::int32_t& value)
+{
+    std::uint64_t v = 0;
+    if (!take_quickly(p, end, v) || v > static_cast<std::uint64_t>(duration::largest))
+        return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// A fraction after a point at p, its digits at most most_decimals, into c;
+// p moved past them.
+bool take_fraction_quickly(const char*& p, const char* end, conversion& c)
+{
+    const char* const from = p;
+    std::uint64_t f = 0;
+    if (!take_quickly(p, end, f, most_decimals))
+        return false;
+    c.decimals = static_cast<std::uint8_t>(p - from);
+    c.fraction = static_cast<std::uint32_t>(f);
+    return true;
+}
+
+// A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them: the numbers
+// parted by colons, the first by a dash where days lead, a fraction after
+// a point on the last.
+bool parse_parts_quickly(std::string_view text, conversion& c)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::int32_t numbers[4];
+    std::size_t n = 0;
+    bool dashed = false;
+    conversion r;
+    for (;;) {
+        if (!take_part_quickly(p, end, numbers[n++]))
+            return false;
+        if (p == end)
+            break;
+        const char b = *p++;
+        if (b == '-' && n == 1)
+            dashed = true;
+        else if (b == '.') {
+            if (!take_fraction_quickly(p, end, r) || p != end)
+                return false;
+            break;
+        } else if (b != ':' || n - dashed == 3)  // two colons at most
+            return false;
+    }
+    const std::size_t colons = n - 1 - dashed;
+    if (dashed && colons != 2)
+        return false;
+    std::int32_t* const all[] = {&r.hours, &r.minutes, &r.seconds};
+    for (std::size_t i = 0; i <= colons; ++i)
+        *all[2 - colons + i] = numbers[dashed + i];
+    r.days = dashed ? numbers[0] : 0;
+    const bool whole = r.decimals == 0;
+    r.what = dashed                 ? kind::other_form
+             : colons == 0          ? (whole ? kind::count : kind::fractional_count)
+             : colons == 2 && whole ? kind::hms
+                                    : kind::other_form;
+    c = r;
+    return true;
+}
+
+// ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
+// (P1DT2H3M4.5S), its letters in either case, a fraction on the seconds
+// alone: no weeks, years or months, no comma.
+bool parse_iso_quickly(std::string_view text, conversion& c)
+{
+    static constexpr struct {
+        char letter;
+        std::int32_t conversion::*part;
+    } parts[] = {{'D', &conversion::days}, {'H', &conversion::hours}, {'M', &conversion::minutes},
+                 {'S', &conversion::seconds}};
+    constexpr std::size_t seconds = std::size(parts) - 1;
+    const char* p = text.data() + 1;  // past P
+    const char* const end = text.data() + text.size();
+    conversion r = {.what = kind::other_form};
+    std::size_t next = 0;  // the first part that may come
+    bool in_time = false, any = false, time_any = false;
+    while (p < end) {
+        // 't' is 'T' with the bit of lower case set; no other byte is either.
+        if ((*p | 0x20) == 't' && !in_time) {
+            in_time = true;
+            next = std::max<std::size_t>(next, 1);
+            ++p;
+            continue;
+        }
+        std::int32_t value = 0;
+        if (!take_part_quickly(p, end, value) || p == end)
+            return false;
+        if (*p == '.' && (!take_fraction_quickly(++p, end, r) || p == end))
+            return false;
+        const char letter = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+        ++p;
+        while (next < std::size(parts) && parts[next].letter != letter)
+            ++next;
+        // The days before T, the rest after it; a fraction on the seconds,
+        // the last part.
+        if (next == std::size(parts) || (next == 0) == in_time || (r.decimals > 0 && (next != seconds || p != end)))
+            return false;
+        r.*parts[next++].part = value;
+        any = true;
+        time_any = time_any || in_time;
+    }
+    if (!any || (in_time && !time_any))
+        return false;
+    c = r;
+    return true;
+}
+
+// Up to eight bytes of a name in one word, its first byte the lowest, so
+// that a name is compared with another in one step; 0 for a longer one.
+// (By reference: GCC 12 refuses a copy of the table's names in a constant
+// expression.)
+constexpr std::uint64_t packed_name(const std::string_view& name)
+{
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; k < name.size() && k < 8; ++k)
+        w |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+    return name.size() <= 8 ? w : 0;
+}
+
+// The units of whole seconds, which lead the table: a week to a second.
+constexpr std::size_t count_units_of_seconds()
+{
+    std::size_t n = 0;
+    while (n < std::size(units) && units[n].nanoseconds % a_second == 0)
+        ++n;
+    return n;
+}
+constexpr std::size_t units_of_seconds = count_units_of_seconds();
+
+using packed_names_of_unit = std::array<std::uint64_t, std::size(units[0].names)>;
+constexpr std::array<packed_names_of_unit, units_of_seconds> pack_names()
+{
+    std::array<packed_names_of_unit, units_of_seconds> t{};
+    for (std::size_t i = 0; i < units_of_seconds; ++i)
+        for (std::size_t k = 0; k < std::size(units[i].names); ++k)
+            t[i][k] = packed_name(units[i].names[k]);
+    return t;
+}
+constexpr std::array<packed_names_of_unit, units_of_seconds> packed_names = pack_names();
+
+// Which unit of whole seconds from next has the name packed (not 0), or
+// units_of_seconds.
+std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
+{
+    for (; next < units_of_seconds; ++next)
+        for (const std::uint64_t name : packed_names[next])
+            if (name == packed)
+                return next;
+    return units_of_seconds;
+}
+
+bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+
+// The unit forms as parse_units reads them, of whole numbers of units from
+// a week to a second with ASCII names (1h 2min 3s, 2d5h).
+bool parse_units_quickly(std::string_view text, conversion& c)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::uint64_t seconds = 0;
+    std::size_t next = 0;
+    for (;;) {
+        std::int32_t value = 0;
+        if (!take_part_quickly(p, end, value))
+            return false;
+        while (p < end && *p == ' ')
+            ++p;
+        std::uint64_t name = 0;
+        for (std::size_t k = 0; p < end && is_ascii_letter(*p); ++k) {
+            if (k == 8)
+                return false;
+            name |= std::uint64_t{static_cast<unsigned char>(*p++)} << (8 * k);
+        }
+        if (name == 0)
+            return false;
+        const std::size_t i = unit_of_seconds_named(name, next);
+        if (i == units_of_seconds)
+            return false;
+        seconds += static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(units[i].nanoseconds / a_second);
+        next = i + 1;
+        if (p == end)
+            break;
+        while (p < end && *p == ' ')
+            ++p;
+    }
+    const conversion r = split({.seconds = seconds}, 0);
+    if (!is_conversion(r))
+        return false;
+    c = r;
+    return true;
+}
+
 // Full-width digits, point and colon, as a Japanese input method writes
 // them, made ASCII in room where text has any, so that every form reads
 // them as its own. A duration so written is short: a text longer than room
@@ -640,7 +859,13 @@ conversion parse(std::string_view text)
     // The digit forms as they are first, the careful way's most common
     // texts, which then pay nothing for the others; but not where the text
     // ends in a name (a unit's, or ISO 8601's letter), as no digit form does.
-    if (text.empty() || !is_name_byte(text.back()))
+    // Each form as programs write it is read the quick way first.
+    conversion quick;
+    const bool iso = !text.empty() && (text[0] == 'P' || text[0] == 'p');
+    const bool named = !text.empty() && is_name_byte(text.back());
+    if (iso ? parse_iso_quickly(text, quick) : named ? parse_units_quickly(text, quick) : parse_parts_quickly(text, quick))
+        return quick;
+    if (!named)
         if (const conversion c = parse_parts(text); is_conversion(c))
             return c;
     careful_room room;
