@@ -415,31 +415,48 @@ reading parse_units(std::string_view text)
 
 // The quick way of the other forms, as programs write them: ASCII, no blank
 // where none is needed, every number in range and of at most eighteen
-// digits, which fit in 64 bits with no test a digit. Each reads its text in
-// one pass, with no look for a dash, a colon or a name first; any other
-// text, right or wrong, it leaves to the careful way, which also says why
-// one is wrong: a refusal is only ever the careful way's.
+// digits, which fit in 64 bits with no test a digit. It reads its text in
+// one pass from its first byte, with no look for its end, a dash, a colon
+// or a name first, and stops where the form ends: before a byte that cannot
+// go on with it, or before the byte stop (a byte that ends a field, which a
+// form may hold: a delimiter, or a blank where blanks part fields; -1 for
+// none). Any other text, right or wrong, it leaves to the careful way,
+// which also says why one is wrong: a refusal is only ever the careful
+// way's.
 
-constexpr std::size_t most_quick_digits = 18;
+constexpr std::ptrdiff_t most_quick_digits = 18;
 
-// The digits at p, before end, at most most of them, into value, p moved
-// past them: whether there are some and no more than that.
-bool take_quickly(const char*& p, const char* end, std::uint64_t& value, std::size_t most = most_quick_digits)
+// The digits at p, before end, into value, p moved past them: how many.
+// Up to seven, as most numbers are, in one word where the eight bytes from
+// p can be loaded (before loadable, which is end where nothing after the
+// text can be, or past it where the byte at end is known to be no digit);
+// any other a digit a step, its value right where there are no more than
+// most_quick_digits.
+[[gnu::always_inline]] inline std::ptrdiff_t take_quickly(const char*& p, const char* end, const char* loadable,
+                                                          std::uint64_t& value)
 {
+    if (loadable - p >= 8) {
+        const std::uint64_t w = words::load(p);
+        if (const int n = words::leading_digits(w); n < 8) {
+            value = n > 0 ? words::value_of_digits(w, n) : 0;
+            p += n;
+            return n;
+        }
+    }
     const char* const from = p;
-    const char* const last = end - from > static_cast<std::ptrdiff_t>(most) ? from + most : end;
     std::uint64_t v = 0;
-    while (p < last && decimal::is_digit(*p))
-        v = v * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+        v = v * 10 + d;
     value = v;
-    return p != from && (p == end || !decimal::is_digit(*p));
+    return p - from;
 }
 
 // The same for a part of a duration, no more than the largest number.
-bool take_part_quickly(const char*& p, const char* end, std::int32_t& value)
+[[gnu::always_inline]] inline bool take_part_quickly(const char*& p, const char* end, const char* loadable, std::int32_t& value)
 {
     std::uint64_t v = 0;
-    if (!take_quickly(p, end, v) || v > static_cast<std::uint64_t>(duration::largest))
+    const std::ptrdiff_t n = take_quickly(p, end, loadable, v);
+    if (n == 0 || n > most_quick_digits || v > static_cast<std::uint64_t>(duration::largest))
         return false;
     value = static_cast<std::int32_t>(v);
     return true;
@@ -447,104 +464,105 @@ bool take_part_quickly(const char*& p, const char* end, std::int32_t& value)
 
 // A fraction after a point at p, its digits at most most_decimals, into c;
 // p moved past them.
-bool take_fraction_quickly(const char*& p, const char* end, conversion& c)
+[[gnu::always_inline]] inline bool take_fraction_quickly(const char*& p, const char* end, const char* loadable, conversion& c)
 {
-    const char* const from = p;
     std::uint64_t f = 0;
-    if (!take_quickly(p, end, f, most_decimals))
+    const std::ptrdiff_t n = take_quickly(p, end, loadable, f);
+    if (n == 0 || n > static_cast<std::ptrdiff_t>(most_decimals))
         return false;
-    c.decimals = static_cast<std::uint8_t>(p - from);
+    c.decimals = static_cast<std::uint8_t>(n);
     c.fraction = static_cast<std::uint32_t>(f);
     return true;
 }
 
-// A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them: the numbers
-// parted by colons, the first by a dash where days lead, a fraction after
-// a point on the last.
-bool parse_parts_quickly(std::string_view text, conversion& c)
+// Whether the byte at p, before end, is b, and goes on with the text.
+[[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b, int stop) { return p < end && *p == b && b != stop; }
+
+// A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them, its first
+// number read already: the numbers parted by colons, the first by a dash
+// where days lead, a fraction after a point on the last.
+const char* parts_quickly(const char* p, const char* end, const char* loadable, int stop, std::int32_t first, conversion& c)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    std::int32_t numbers[4];
-    std::size_t n = 0;
+    // Each number is the seconds as it is read, those before it moved up to
+    // the minutes and the hours: no array of them, which would be kept in
+    // memory.
+    c = {.seconds = first};
+    std::size_t colons = 0;
     bool dashed = false;
-    conversion r;
     for (;;) {
-        if (!take_part_quickly(p, end, numbers[n++]))
-            return false;
-        if (p == end)
-            break;
-        const char b = *p++;
-        if (b == '-' && n == 1)
+        if (is_quickly(p, end, '-', stop) && !dashed && colons == 0) {
             dashed = true;
-        else if (b == '.') {
-            if (!take_fraction_quickly(p, end, r) || p != end)
-                return false;
+            c.days = c.seconds;
+        } else if (is_quickly(p, end, ':', stop) && colons < 2) {
+            ++colons;
+            c.hours = c.minutes;
+            c.minutes = c.seconds;
+        } else
             break;
-        } else if (b != ':' || n - dashed == 3)  // two colons at most
-            return false;
+        if (!take_part_quickly(++p, end, loadable, c.seconds))
+            return nullptr;
     }
-    const std::size_t colons = n - 1 - dashed;
+    if (is_quickly(p, end, '.', stop) && !take_fraction_quickly(++p, end, loadable, c))
+        return nullptr;
     if (dashed && colons != 2)
-        return false;
-    std::int32_t* const all[] = {&r.hours, &r.minutes, &r.seconds};
-    for (std::size_t i = 0; i <= colons; ++i)
-        *all[2 - colons + i] = numbers[dashed + i];
-    r.days = dashed ? numbers[0] : 0;
-    const bool whole = r.decimals == 0;
-    r.what = dashed                 ? kind::other_form
+        return nullptr;
+    const bool whole = c.decimals == 0;
+    c.what = dashed                 ? kind::other_form
              : colons == 0          ? (whole ? kind::count : kind::fractional_count)
              : colons == 2 && whole ? kind::hms
                                     : kind::other_form;
-    c = r;
-    return true;
+    return p;
+}
+
+// Whether the byte at p, before end, is the letter upper in either case,
+// and goes on with the text.
+bool is_letter_quickly(const char* p, const char* end, char upper, int stop)
+{
+    return p < end && (*p == upper || *p == upper - 'A' + 'a') && *p != stop;
 }
 
 // ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
-// (P1DT2H3M4.5S), its letters in either case, a fraction on the seconds
-// alone: no weeks, years or months, no comma.
-bool parse_iso_quickly(std::string_view text, conversion& c)
+// (P1DT2H3M4.5S), from after its P, its letters in either case, a fraction
+// on the seconds alone: no weeks, years or months, no comma. It and the
+// unit forms are out of line: inlined in read_quickly, they would cost the
+// digit forms the registers they save.
+[[gnu::noinline]] const char* iso_quickly(const char* p, const char* end, const char* loadable, int stop, conversion& c)
 {
-    static constexpr struct {
-        char letter;
-        std::int32_t conversion::*part;
-    } parts[] = {{'D', &conversion::days}, {'H', &conversion::hours}, {'M', &conversion::minutes},
-                 {'S', &conversion::seconds}};
-    constexpr std::size_t seconds = std::size(parts) - 1;
-    const char* p = text.data() + 1;  // past P
-    const char* const end = text.data() + text.size();
-    conversion r = {.what = kind::other_form};
-    std::size_t next = 0;  // the first part that may come
-    bool in_time = false, any = false, time_any = false;
-    while (p < end) {
-        // 't' is 'T' with the bit of lower case set; no other byte is either.
-        if ((*p | 0x20) == 't' && !in_time) {
-            in_time = true;
-            next = std::max<std::size_t>(next, 1);
-            ++p;
-            continue;
-        }
-        std::int32_t value = 0;
-        if (!take_part_quickly(p, end, value) || p == end)
-            return false;
-        if (*p == '.' && (!take_fraction_quickly(++p, end, r) || p == end))
-            return false;
-        const char letter = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+    c = {.what = kind::other_form};
+    bool any = false;
+    if (p < end && decimal::is_digit(*p)) {
+        if (!take_part_quickly(p, end, loadable, c.days) || !is_letter_quickly(p, end, 'D', stop))
+            return nullptr;
         ++p;
-        while (next < std::size(parts) && parts[next].letter != letter)
-            ++next;
-        // The days before T, the rest after it; a fraction on the seconds,
-        // the last part.
-        if (next == std::size(parts) || (next == 0) == in_time || (r.decimals > 0 && (next != seconds || p != end)))
-            return false;
-        r.*parts[next++].part = value;
         any = true;
-        time_any = time_any || in_time;
     }
-    if (!any || (in_time && !time_any))
-        return false;
-    c = r;
-    return true;
+    if (!is_letter_quickly(p, end, 'T', stop))
+        return any ? p : nullptr;
+    ++p;
+    // Hours, minutes and seconds, each at most once and in that order:
+    // next counts those that can come no more.
+    int next = 0;
+    while (p < end && decimal::is_digit(*p)) {
+        std::int32_t value = 0;
+        if (!take_part_quickly(p, end, loadable, value))
+            return nullptr;
+        if (is_quickly(p, end, '.', stop)) {
+            if (!take_fraction_quickly(++p, end, loadable, c) || !is_letter_quickly(p, end, 'S', stop) || next == 3)
+                return nullptr;
+            c.seconds = value;
+            return p + 1;
+        }
+        if (is_letter_quickly(p, end, 'H', stop) && next < 1)
+            c.hours = value, next = 1;
+        else if (is_letter_quickly(p, end, 'M', stop) && next < 2)
+            c.minutes = value, next = 2;
+        else if (is_letter_quickly(p, end, 'S', stop) && next < 3)
+            c.seconds = value, next = 3;
+        else
+            return nullptr;
+        ++p;
+    }
+    return next > 0 ? p : nullptr;
 }
 
 // Up to eight bytes of a name in one word, its first byte the lowest, so
@@ -569,67 +587,81 @@ constexpr std::size_t count_units_of_seconds()
 }
 constexpr std::size_t units_of_seconds = count_units_of_seconds();
 
-using packed_names_of_unit = std::array<std::uint64_t, std::size(units[0].names)>;
-constexpr std::array<packed_names_of_unit, units_of_seconds> pack_names()
+// Each of them, its seconds and its names packed.
+struct unit_of_seconds {
+    std::uint64_t seconds;
+    std::array<std::uint64_t, std::size(units[0].names)> names;
+};
+constexpr std::array<unit_of_seconds, units_of_seconds> pack_units()
 {
-    std::array<packed_names_of_unit, units_of_seconds> t{};
-    for (std::size_t i = 0; i < units_of_seconds; ++i)
+    std::array<unit_of_seconds, units_of_seconds> t{};
+    for (std::size_t i = 0; i < units_of_seconds; ++i) {
+        t[i].seconds = static_cast<std::uint64_t>(units[i].nanoseconds / a_second);
         for (std::size_t k = 0; k < std::size(units[i].names); ++k)
-            t[i][k] = packed_name(units[i].names[k]);
+            t[i].names[k] = packed_name(units[i].names[k]);
+    }
     return t;
 }
-constexpr std::array<packed_names_of_unit, units_of_seconds> packed_names = pack_names();
+constexpr std::array<unit_of_seconds, units_of_seconds> packed_units = pack_units();
 
 // Which unit of whole seconds from next has the name packed (not 0), or
 // units_of_seconds.
 std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
 {
     for (; next < units_of_seconds; ++next)
-        for (const std::uint64_t name : packed_names[next])
+        for (const std::uint64_t name : packed_units[next].names)
             if (name == packed)
                 return next;
     return units_of_seconds;
 }
 
 bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+// Every name of a unit of whole seconds is in lower case.
+constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
 
 // The unit forms as parse_units reads them, of whole numbers of units from
-// a week to a second with ASCII names (1h 2min 3s, 2d5h).
-bool parse_units_quickly(std::string_view text, conversion& c)
+// a week to a second with ASCII names (1h 2min 3s, 2d5h), the first number
+// read already.
+[[gnu::noinline]] const char* units_quickly(const char* p, const char* end, const char* loadable, int stop, std::int32_t first, conversion& c)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+    // A stop that a name may hold is left to the careful way, and one that
+    // is a blank parts the text's blanks from it: so that no byte of a name
+    // or a blank is tested against it.
+    if (is_lower(stop))
+        return nullptr;
+    const bool blanks = stop != ' ';
     std::uint64_t seconds = 0;
     std::size_t next = 0;
-    for (;;) {
-        std::int32_t value = 0;
-        if (!take_part_quickly(p, end, value))
-            return false;
-        while (p < end && *p == ' ')
+    for (std::int32_t value = first;;) {
+        while (blanks && p < end && *p == ' ')
             ++p;
         std::uint64_t name = 0;
-        for (std::size_t k = 0; p < end && is_ascii_letter(*p); ++k) {
-            if (k == 8)
-                return false;
-            name |= std::uint64_t{static_cast<unsigned char>(*p++)} << (8 * k);
+        for (unsigned shift = 0; p < end && is_lower(*p); shift += 8) {
+            if (shift == 64)
+                return nullptr;
+            name |= std::uint64_t{static_cast<unsigned char>(*p++)} << shift;
         }
-        if (name == 0)
-            return false;
+        // A name goes on past ASCII (µs) where a byte past it follows.
+        if (name == 0 || (p < end && static_cast<unsigned char>(*p) >= 0x80))
+            return nullptr;
         const std::size_t i = unit_of_seconds_named(name, next);
         if (i == units_of_seconds)
-            return false;
-        seconds += static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(units[i].nanoseconds / a_second);
+            return nullptr;
+        seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
         next = i + 1;
-        if (p == end)
+        // The blanks before the next part are the text's; after the last,
+        // they are not.
+        const char* q = p;
+        while (blanks && q < end && *q == ' ')
+            ++q;
+        if (q == end || !decimal::is_digit(*q))
             break;
-        while (p < end && *p == ' ')
-            ++p;
+        p = q;
+        if (!take_part_quickly(p, end, loadable, value))
+            return nullptr;
     }
-    const conversion r = split({.seconds = seconds}, 0);
-    if (!is_conversion(r))
-        return false;
-    c = r;
-    return true;
+    c = split({.seconds = seconds}, 0);
+    return is_conversion(c) ? p : nullptr;
 }
 
 // Full-width digits, point and colon, as a Japanese input method writes
@@ -697,8 +729,12 @@ char* put_fraction(char* p, const conversion& c)
 {
     if (c.decimals == 0)
         return p;
-    *p++ = '.';
-    return put_padded(p, c.fraction, c.decimals);
+    // The digits of 10 to the power decimals and the fraction are a 1 and
+    // the fraction's, the zeros before it kept: written as one number (below
+    // 2 * 10^9, in 32 bits), whose 1 the point then takes the place of.
+    char* const end = console::digits::put_unsigned(p, powers_of_ten[c.decimals] + c.fraction);
+    *p = '.';
+    return end;
 }
 
 // ":SS" of seconds below a minute, or ":MM" of minutes below an hour.
@@ -828,6 +864,19 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 
 }  // namespace
 
+const char* read_quickly(const char* p, const char* end, const char* loadable, int stop, conversion& c)
+{
+    if (is_letter_quickly(p, end, 'P', stop))
+        return iso_quickly(p + 1, end, loadable, stop, c);
+    std::int32_t first = 0;
+    if (!take_part_quickly(p, end, loadable, first))
+        return nullptr;
+    // A unit's name, or the blanks before one, follow the number of a unit
+    // form, and no other.
+    const bool named = p < end && *p != stop && (is_ascii_letter(*p) || *p == ' ');
+    return named ? units_quickly(p, end, loadable, stop, first, c) : parts_quickly(p, end, loadable, stop, first, c);
+}
+
 namespace detail {
 
 char* make_other(char* p, const conversion& c, form to)
@@ -854,22 +903,42 @@ char* make_other(char* p, const conversion& c, form to)
 
 }  // namespace detail
 
-conversion parse(std::string_view text)
+conversion detail::parse_carefully(std::string_view text)
 {
     // The digit forms as they are first, the careful way's most common
     // texts, which then pay nothing for the others; but not where the text
     // ends in a name (a unit's, or ISO 8601's letter), as no digit form does.
-    // Each form as programs write it is read the quick way first.
-    conversion quick;
-    const bool iso = !text.empty() && (text[0] == 'P' || text[0] == 'p');
-    const bool named = !text.empty() && is_name_byte(text.back());
-    if (iso ? parse_iso_quickly(text, quick) : named ? parse_units_quickly(text, quick) : parse_parts_quickly(text, quick))
-        return quick;
-    if (!named)
+    if (text.empty() || !is_name_byte(text.back()))
         if (const conversion c = parse_parts(text); is_conversion(c))
             return c;
     careful_room room;
     return read(text, room).c;
+}
+
+namespace {
+
+// parse, with bytes loadable up to loadable: each form as programs write it
+// read the quick way first, which judges nothing; any other text, or one it
+// finds wrong, the careful way.
+conversion parse_loading(std::string_view text, const char* loadable)
+{
+    const char* const end = text.data() + text.size();
+    if (conversion quick; !text.empty() && read_quickly(text.data(), end, loadable, -1, quick) == end)
+        return quick;
+    return detail::parse_carefully(text);
+}
+
+}  // namespace
+
+conversion parse(std::string_view text) { return parse_loading(text, text.data() + text.size()); }
+
+conversion parse_padded(std::string_view text)
+{
+    // Past the text's end a word may load only where no digit is there to
+    // be taken for its own (a delimiter may be one); then no number read
+    // goes past the end, and no word is loaded from past it.
+    const char* const end = text.data() + text.size();
+    return parse_loading(text, decimal::is_digit(*end) ? end : end + 8);
 }
 
 std::string_view named_unit(std::string_view text, careful_room& room) { return read(text, room).named; }
