@@ -56,6 +56,17 @@ failure::kind take_number(std::string_view& text, bool fraction, bool comma, std
     return k;
 }
 
+// What a count, M:S, H:M:S or D-H:M:S is, by its dash and colons and the
+// decimals of its last number.
+constexpr kind kind_of_parts(bool dashed, std::size_t colons, std::uint8_t decimals)
+{
+    const bool whole = decimals == 0;
+    return dashed                 ? kind::other_form
+           : colons == 0          ? (whole ? kind::count : kind::fractional_count)
+           : colons == 2 && whole ? kind::hms
+                                  : kind::other_form;
+}
+
 // A count, M:S, H:M:S or D-H:M:S, a fraction on its last number.
 conversion parse_parts(std::string_view text)
 {
@@ -93,12 +104,7 @@ conversion parse_parts(std::string_view text)
     if (k != none)
         return refused(k);
     c.days = days;
-    const bool dashed = dash != std::string_view::npos;
-    const bool whole = c.decimals == 0;
-    c.what = dashed                  ? kind::other_form
-             : colons == 0           ? (whole ? kind::count : kind::fractional_count)
-             : colons == 2 && whole  ? kind::hms
-                                     : kind::other_form;
+    c.what = kind_of_parts(dash != std::string_view::npos, colons, c.decimals);
     return c;
 }
 
@@ -426,36 +432,16 @@ reading parse_units(std::string_view text)
 
 constexpr std::ptrdiff_t most_quick_digits = 18;
 
-// The digits at p, before end, into value, p moved past them: how many.
-// Up to seven, as most numbers are, in one word where the eight bytes from
-// p can be loaded (before loadable, which is end where nothing after the
-// text can be, or past it where the byte at end is known to be no digit);
-// any other a digit a step, its value right where there are no more than
-// most_quick_digits.
-[[gnu::always_inline]] inline std::ptrdiff_t take_quickly(const char*& p, const char* end, const char* loadable,
-                                                          std::uint64_t& value)
-{
-    if (loadable - p >= 8) {
-        const std::uint64_t w = words::load(p);
-        if (const int n = words::leading_digits(w); n < 8) {
-            value = n > 0 ? words::value_of_digits(w, n) : 0;
-            p += n;
-            return n;
-        }
-    }
-    const char* const from = p;
-    std::uint64_t v = 0;
-    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
-        v = v * 10 + d;
-    value = v;
-    return p - from;
-}
+// The readers of a part below are inlined wherever they are called: called,
+// each would keep the reader's place in memory rather than in a register.
 
-// The same for a part of a duration, no more than the largest number.
+// The digits at p as a part of a duration, of no more than the quick
+// way's digits and no more than the largest number, into value; p moved
+// past them.
 [[gnu::always_inline]] inline bool take_part_quickly(const char*& p, const char* end, const char* loadable, std::int32_t& value)
 {
     std::uint64_t v = 0;
-    const std::ptrdiff_t n = take_quickly(p, end, loadable, v);
+    const std::ptrdiff_t n = decimal::leading_loaded(p, end, loadable, v);
     if (n == 0 || n > most_quick_digits || v > static_cast<std::uint64_t>(duration::largest))
         return false;
     value = static_cast<std::int32_t>(v);
@@ -467,7 +453,7 @@ constexpr std::ptrdiff_t most_quick_digits = 18;
 [[gnu::always_inline]] inline bool take_fraction_quickly(const char*& p, const char* end, const char* loadable, conversion& c)
 {
     std::uint64_t f = 0;
-    const std::ptrdiff_t n = take_quickly(p, end, loadable, f);
+    const std::ptrdiff_t n = decimal::leading_loaded(p, end, loadable, f);
     if (n == 0 || n > static_cast<std::ptrdiff_t>(most_decimals))
         return false;
     c.decimals = static_cast<std::uint8_t>(n);
@@ -506,11 +492,7 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
         return nullptr;
     if (dashed && colons != 2)
         return nullptr;
-    const bool whole = c.decimals == 0;
-    c.what = dashed                 ? kind::other_form
-             : colons == 0          ? (whole ? kind::count : kind::fractional_count)
-             : colons == 2 && whole ? kind::hms
-                                    : kind::other_form;
+    c.what = kind_of_parts(dashed, colons, c.decimals);
     return p;
 }
 
