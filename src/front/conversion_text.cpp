@@ -904,10 +904,12 @@ namespace {
 // finds wrong, the careful way.
 conversion parse_loading(std::string_view text, const char* loadable)
 {
+    // One conversion, read into where it is given back, and no copy of it.
+    conversion c;
     const char* const end = text.data() + text.size();
-    if (conversion quick; !text.empty() && read_quickly(text.data(), end, loadable, -1, quick) == end)
-        return quick;
-    return detail::parse_carefully(text);
+    if (text.empty() || read_quickly(text.data(), end, loadable, -1, c) != end)
+        c = detail::parse_carefully(text);
+    return c;
 }
 
 }  // namespace
