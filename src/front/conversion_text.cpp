@@ -423,12 +423,10 @@ reading parse_units(std::string_view text)
 // where none is needed, every number in range and of at most eighteen
 // digits, which fit in 64 bits with no test a digit. It reads its text in
 // one pass from its first byte, with no look for its end, a dash, a colon
-// or a name first, and stops where the form ends: before a byte that cannot
-// go on with it, or before the byte stop (a byte that ends a field, which a
-// form may hold: a delimiter, or a blank where blanks part fields; -1 for
-// none). Any other text, right or wrong, it leaves to the careful way,
-// which also says why one is wrong: a refusal is only ever the careful
-// way's.
+// or a name first, and stops where the form ends, before a byte that
+// cannot go on with it. Any other text, right or wrong, it leaves to the
+// careful way, which also says why one is wrong: a refusal is only ever the
+// careful way's.
 
 constexpr std::ptrdiff_t most_quick_digits = 18;
 
@@ -461,13 +459,13 @@ constexpr std::ptrdiff_t most_quick_digits = 18;
     return true;
 }
 
-// Whether the byte at p, before end, is b, and goes on with the text.
-[[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b, int stop) { return p < end && *p == b && b != stop; }
+// Whether the byte at p, before end, is b.
+[[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b) { return p < end && *p == b; }
 
 // A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them, its first
 // number read already: the numbers parted by colons, the first by a dash
 // where days lead, a fraction after a point on the last.
-const char* parts_quickly(const char* p, const char* end, const char* loadable, int stop, std::int32_t first, conversion& c)
+const char* parts_quickly(const char* p, const char* end, const char* loadable, std::int32_t first, conversion& c)
 {
     // Each number is the seconds as it is read, those before it moved up to
     // the minutes and the hours: no array of them, which would be kept in
@@ -476,10 +474,10 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
     std::size_t colons = 0;
     bool dashed = false;
     for (;;) {
-        if (is_quickly(p, end, '-', stop) && !dashed && colons == 0) {
+        if (is_quickly(p, end, '-') && !dashed && colons == 0) {
             dashed = true;
             c.days = c.seconds;
-        } else if (is_quickly(p, end, ':', stop) && colons < 2) {
+        } else if (is_quickly(p, end, ':') && colons < 2) {
             ++colons;
             c.hours = c.minutes;
             c.minutes = c.seconds;
@@ -488,7 +486,7 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
         if (!take_part_quickly(++p, end, loadable, c.seconds))
             return nullptr;
     }
-    if (is_quickly(p, end, '.', stop) && !take_fraction_quickly(++p, end, loadable, c))
+    if (is_quickly(p, end, '.') && !take_fraction_quickly(++p, end, loadable, c))
         return nullptr;
     if (dashed && colons != 2)
         return nullptr;
@@ -496,11 +494,10 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
     return p;
 }
 
-// Whether the byte at p, before end, is the letter upper in either case,
-// and goes on with the text.
-bool is_letter_quickly(const char* p, const char* end, char upper, int stop)
+// Whether the byte at p, before end, is the letter upper in either case.
+bool is_letter_quickly(const char* p, const char* end, char upper)
 {
-    return p < end && (*p == upper || *p == upper - 'A' + 'a') && *p != stop;
+    return p < end && (*p == upper || *p == upper - 'A' + 'a');
 }
 
 // ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
@@ -508,17 +505,17 @@ bool is_letter_quickly(const char* p, const char* end, char upper, int stop)
 // on the seconds alone: no weeks, years or months, no comma. It and the
 // unit forms are out of line: inlined in read_quickly, they would cost the
 // digit forms the registers they save.
-[[gnu::noinline]] const char* iso_quickly(const char* p, const char* end, const char* loadable, int stop, conversion& c)
+[[gnu::noinline]] const char* iso_quickly(const char* p, const char* end, const char* loadable, conversion& c)
 {
     c = {.what = kind::other_form};
     bool any = false;
     if (p < end && decimal::is_digit(*p)) {
-        if (!take_part_quickly(p, end, loadable, c.days) || !is_letter_quickly(p, end, 'D', stop))
+        if (!take_part_quickly(p, end, loadable, c.days) || !is_letter_quickly(p, end, 'D'))
             return nullptr;
         ++p;
         any = true;
     }
-    if (!is_letter_quickly(p, end, 'T', stop))
+    if (!is_letter_quickly(p, end, 'T'))
         return any ? p : nullptr;
     ++p;
     // Hours, minutes and seconds, each at most once and in that order:
@@ -528,17 +525,17 @@ bool is_letter_quickly(const char* p, const char* end, char upper, int stop)
         std::int32_t value = 0;
         if (!take_part_quickly(p, end, loadable, value))
             return nullptr;
-        if (is_quickly(p, end, '.', stop)) {
-            if (!take_fraction_quickly(++p, end, loadable, c) || !is_letter_quickly(p, end, 'S', stop) || next == 3)
+        if (is_quickly(p, end, '.')) {
+            if (!take_fraction_quickly(++p, end, loadable, c) || !is_letter_quickly(p, end, 'S') || next == 3)
                 return nullptr;
             c.seconds = value;
             return p + 1;
         }
-        if (is_letter_quickly(p, end, 'H', stop) && next < 1)
+        if (is_letter_quickly(p, end, 'H') && next < 1)
             c.hours = value, next = 1;
-        else if (is_letter_quickly(p, end, 'M', stop) && next < 2)
+        else if (is_letter_quickly(p, end, 'M') && next < 2)
             c.minutes = value, next = 2;
-        else if (is_letter_quickly(p, end, 'S', stop) && next < 3)
+        else if (is_letter_quickly(p, end, 'S') && next < 3)
             c.seconds = value, next = 3;
         else
             return nullptr;
@@ -604,18 +601,12 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
 // The unit forms as parse_units reads them, of whole numbers of units from
 // a week to a second with ASCII names (1h 2min 3s, 2d5h), the first number
 // read already.
-[[gnu::noinline]] const char* units_quickly(const char* p, const char* end, const char* loadable, int stop, std::int32_t first, conversion& c)
+[[gnu::noinline]] const char* units_quickly(const char* p, const char* end, const char* loadable, std::int32_t first, conversion& c)
 {
-    // A stop that a name may hold is left to the careful way, and one that
-    // is a blank parts the text's blanks from it: so that no byte of a name
-    // or a blank is tested against it.
-    if (is_lower(stop))
-        return nullptr;
-    const bool blanks = stop != ' ';
     std::uint64_t seconds = 0;
     std::size_t next = 0;
     for (std::int32_t value = first;;) {
-        while (blanks && p < end && *p == ' ')
+        while (p < end && *p == ' ')
             ++p;
         std::uint64_t name = 0;
         for (unsigned shift = 0; p < end && is_lower(*p); shift += 8) {
@@ -634,7 +625,7 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
         // The blanks before the next part are the text's; after the last,
         // they are not.
         const char* q = p;
-        while (blanks && q < end && *q == ' ')
+        while (q < end && *q == ' ')
             ++q;
         if (q == end || !decimal::is_digit(*q))
             break;
@@ -846,17 +837,17 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 
 }  // namespace
 
-const char* read_quickly(const char* p, const char* end, const char* loadable, int stop, conversion& c)
+const char* read_quickly(const char* p, const char* end, const char* loadable, conversion& c)
 {
-    if (is_letter_quickly(p, end, 'P', stop))
-        return iso_quickly(p + 1, end, loadable, stop, c);
+    if (is_letter_quickly(p, end, 'P'))
+        return iso_quickly(p + 1, end, loadable, c);
     std::int32_t first = 0;
     if (!take_part_quickly(p, end, loadable, first))
         return nullptr;
     // A unit's name, or the blanks before one, follow the number of a unit
     // form, and no other.
-    const bool named = p < end && *p != stop && (is_ascii_letter(*p) || *p == ' ');
-    return named ? units_quickly(p, end, loadable, stop, first, c) : parts_quickly(p, end, loadable, stop, first, c);
+    const bool named = p < end && (is_ascii_letter(*p) || *p == ' ');
+    return named ? units_quickly(p, end, loadable, first, c) : parts_quickly(p, end, loadable, first, c);
 }
 
 namespace detail {
@@ -907,7 +898,7 @@ conversion parse_loading(std::string_view text, const char* loadable)
     // One conversion, read into where it is given back, and no copy of it.
     conversion c;
     const char* const end = text.data() + text.size();
-    if (text.empty() || read_quickly(text.data(), end, loadable, -1, c) != end)
+    if (text.empty() || read_quickly(text.data(), end, loadable, c) != end)
         c = detail::parse_carefully(text);
     return c;
 }

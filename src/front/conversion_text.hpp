@@ -47,13 +47,12 @@ conversion parse_padded(std::string_view text);
 
 // Any form as programs write it (12:34.5, 1-02:03:04, P1DT2H, 1h 2min
 // 3s), read the quick way from p, in bytes before end, into c, up to where
-// its form ends: before a byte that cannot go on with it, or before the
-// byte stop (-1 for none), which ends a field and may be in a form. Bytes
-// before loadable may be loaded a word at a time: end, or past it where the
-// byte at end is no digit (an LF in a reader's buffer). Returns where the
-// form ends, or nullptr for any other text, which parse reads the careful
-// way, and judges; c then means nothing.
-const char* read_quickly(const char* p, const char* end, const char* loadable, int stop, conversion& c);
+// its form ends, before a byte that cannot go on with it. Bytes before
+// loadable may be loaded a word at a time: end, or past it where the byte
+// at end is no digit (as parse_padded sees to). Returns where the form
+// ends, or nullptr for any other text, which parse reads the careful way,
+// and judges; c then means nothing.
+const char* read_quickly(const char* p, const char* end, const char* loadable, conversion& c);
 
 namespace detail {
 

@@ -153,10 +153,9 @@ testing::AssertionResult same_whole(const conversion& got, const conversion& exp
 // made of their pieces at random (numbers of every length, the forms'
 // separators and letters, units' names, blanks): parse, which tries it
 // first, and parse_padded, with digits past the text or none, read each
-// text as the careful way alone does; and read_quickly,
-// as the filter calls it (a byte that ends the field, bytes past the text
-// that a word may load), takes only what the careful way reads the same,
-// and never its stop.
+// text as the careful way alone does; and read_quickly, told that the
+// bytes past an LF after the text may be loaded, takes only what the
+// careful way reads the same, where it stops before the text's end.
 TEST(ConversionText, QuickWayAgreesWithTheCarefulOne)
 {
     const std::uint64_t seed = test_seed();
@@ -167,7 +166,6 @@ TEST(ConversionText, QuickWayAgreesWithTheCarefulOne)
                                          "S", "D", "T", "W", "ms", "sec", "hours", "days", "weeks", "minutes",
                                          "seconds", "hr", "y", "µs", "日", "\r", "\t", "x"};
     const char* const before[] = {"", "", "", "P", "PT", "p", "pt", " ", ":"};
-    const int stops[] = {-1, ' ', '\t', ':', '-', '.', ',', 'h', 'm', 's', 'T', 'S', 'P'};
     int taken = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text = pick(before);
@@ -186,19 +184,17 @@ TEST(ConversionText, QuickWayAgreesWithTheCarefulOne)
         ASSERT_TRUE(same_whole(conversion_text::parse_padded(std::string_view(buffer).substr(0, text.size())),
                                conversion_text::detail::parse_carefully(text)))
             << "parse_padded, then " << testing::PrintToString(past);
-        const int stop = pick(stops);
         if (past[0] != '\n')
             continue;  // read_quickly is told what past its end may load
         conversion quick;
         const char* const begin = buffer.data();
         const char* const end = begin + text.size();
-        if (const char* const to = conversion_text::read_quickly(begin, end, end + 16, stop, quick)) {
+        if (const char* const to = conversion_text::read_quickly(begin, end, end + 16, quick)) {
             ++taken;
             const std::string_view read(begin, static_cast<std::size_t>(to - begin));
-            ASSERT_TRUE(conversion_text::is_conversion(quick)) << "stop " << stop;
+            ASSERT_TRUE(conversion_text::is_conversion(quick));
             ASSERT_TRUE(same_whole(quick, conversion_text::detail::parse_carefully(read)))
-                << "read " << testing::PrintToString(std::string(read)) << ", stop " << stop;
-            ASSERT_EQ(read.find(static_cast<char>(stop)), std::string_view::npos) << "stop " << stop;
+                << "read " << testing::PrintToString(std::string(read));
         }
     }
     std::printf("%d texts taken the quick way from %s\n", taken, seed_said(seed).c_str());
