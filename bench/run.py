@@ -251,7 +251,19 @@ def units_of(seconds):
     return " ".join(f"{n}{unit}" for n, unit in parts if n) or "0s"
 
 
-# The filter's three kinds of line, each made from gen.py's table: its
+def dhms_of(seconds):
+    """seconds as D-HH:MM:SS."""
+    return "%d-%02d:%02d:%02d" % (seconds // 86400, seconds // 3600 % 24, seconds // 60 % 60, seconds % 60)
+
+
+def iso_of(seconds):
+    """seconds in ISO 8601, the zero parts left out (PT0S for none)."""
+    days, time = seconds // 86400, [(seconds // 3600 % 24, "H"), (seconds // 60 % 60, "M"), (seconds % 60, "S")]
+    time_part = "".join(f"{n}{letter}" for n, letter in time if n)
+    return "P" + (f"{days}D" if days else "") + (f"T{time_part}" if time_part else "" if days else "T0S")
+
+
+# The filter's kinds of line, each made from gen.py's table: its
 # options, how its table is made from gen.py's, and numfmt's and mawk's
 # commands for the same conversion (mawk's writes the same bytes).
 MAWK_HMS = 'sprintf("%d:%02d:%02d", int(s / 3600), int(s % 3600 / 60), s % 60)'
@@ -296,6 +308,21 @@ FILTER_KINDS = {
         "options": ["--field=3", "--delimiter=\t"],
         "table": lambda text: "".join(
             "%s\t%s\t%d:%02d.%03d\n" % (host, count, int(s) // 60, int(s) % 60, int(count) % 1000)
+            for host, count, s in (line.split("\t") for line in text.splitlines())),
+    },
+    # The same durations as ps writes an elapsed time with its days,
+    # D-HH:MM:SS (the days 0 too, so that every line is of that form).
+    "days, hours, minutes and seconds": {
+        "options": ["--field=3", "--delimiter=\t"],
+        "table": lambda text: "".join(
+            "%s\t%s\t%s\n" % (host, count, dhms_of(int(s)))
+            for host, count, s in (line.split("\t") for line in text.splitlines())),
+    },
+    # The same durations in ISO 8601, the zero parts left out (P1DT2H3S).
+    "ISO 8601": {
+        "options": ["--field=3", "--delimiter=\t"],
+        "table": lambda text: "".join(
+            "%s\t%s\t%s\n" % (host, count, iso_of(int(s)))
             for host, count, s in (line.split("\t") for line in text.splitlines())),
     },
     # The same durations in units, as systemd and Go write them (1h 2min

@@ -62,6 +62,30 @@ inline int leading_padded(const char* p, std::ptrdiff_t most, std::uint64_t& val
     return 8 + m;
 }
 
+// The decimal digits at p, before end, into value, p moved past them: how
+// many. Up to seven, as most numbers are, in one word where the eight bytes
+// from p lie before loadable (which is end where nothing after the text can
+// be loaded, or past it where the byte at end is no digit); any other a
+// digit a step, with no test of overflow: the value is right where there
+// are no more than nineteen, which the caller must see to.
+inline std::ptrdiff_t leading_loaded(const char*& p, const char* end, const char* loadable, std::uint64_t& value)
+{
+    if (loadable - p >= 8) {
+        const std::uint64_t w = words::load(p);
+        if (const int n = words::leading_digits(w); n < 8) {
+            value = n > 0 ? words::value_of_digits(w, n) : 0;
+            p += n;
+            return n;
+        }
+    }
+    const char* const from = p;
+    std::uint64_t v = 0;
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+        v = v * 10 + d;
+    value = v;
+    return p - from;
+}
+
 // The decimal digits that begin a NUL-terminated text, which cannot be read
 // past, a digit a step: how many (0 to 16), with their value in value; 17
 // where there are more than sixteen, value then left alone.

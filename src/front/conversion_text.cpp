@@ -57,6 +57,17 @@ failure::kind take_number(std::string_view& text, bool fraction, bool comma, std
     return k;
 }
 
+// What a count, M:S, H:M:S or D-H:M:S is, by its dash and colons and the
+// decimals of its last number.
+constexpr kind kind_of_parts(bool dashed, std::size_t colons, std::uint8_t decimals)
+{
+    const bool whole = decimals == 0;
+    return dashed                 ? kind::other_form
+           : colons == 0          ? (whole ? kind::count : kind::fractional_count)
+           : colons == 2 && whole ? kind::hms
+                                  : kind::other_form;
+}
+
 // A count, M:S, H:M:S or D-H:M:S, a fraction on its last number.
 conversion parse_parts(std::string_view text)
 {
@@ -94,12 +105,7 @@ conversion parse_parts(std::string_view text)
     if (k != none)
         return refused(k);
     c.days = days;
-    const bool dashed = dash != std::string_view::npos;
-    const bool whole = c.decimals == 0;
-    c.what = dashed                  ? kind::other_form
-             : colons == 0           ? (whole ? kind::count : kind::fractional_count)
-             : colons == 2 && whole  ? kind::hms
-                                     : kind::other_form;
+    c.what = kind_of_parts(dash != std::string_view::npos, colons, c.decimals);
     return c;
 }
 
@@ -414,6 +420,224 @@ reading parse_units(std::string_view text)
     return {k != none ? refused(k) : split(t, decimals)};
 }
 
+// The quick way of the other forms, as programs write them: ASCII, no blank
+// where none is needed, every number in range and of at most eighteen
+// digits, which fit in 64 bits with no test a digit. It reads its text in
+// one pass from its first byte, with no look for its end, a dash, a colon
+// or a name first, and stops where the form ends, before a byte that
+// cannot go on with it. Any other text, right or wrong, it leaves to the
+// careful way, which also says why one is wrong: a refusal is only ever the
+// careful way's.
+
+constexpr std::ptrdiff_t most_quick_digits = 18;
+
+// The readers of a part below are inlined wherever they are called: called,
+// each would keep the reader's place in memory rather than in a register.
+
+// The digits at p as a part of a duration, of no more than the quick
+// way's digits and no more than the largest number, into value; p moved
+// past them.
+[[gnu::always_inline]] inline bool take_part_quickly(const char*& p, const char* end, const char* loadable, std::int32_t& value)
+{
+    std::uint64_t v = 0;
+    const std::ptrdiff_t n = decimal::leading_loaded(p, end, loadable, v);
+    if (n == 0 || n > most_quick_digits || v > static_cast<std::uint64_t>(duration::largest))
+        return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// A fraction after a point at p, its digits at most most_decimals, into c;
+// p moved past them.
+[[gnu::always_inline]] inline bool take_fraction_quickly(const char*& p, const char* end, const char* loadable, conversion& c)
+{
+    std::uint64_t f = 0;
+    const std::ptrdiff_t n = decimal::leading_loaded(p, end, loadable, f);
+    if (n == 0 || n > static_cast<std::ptrdiff_t>(most_decimals))
+        return false;
+    c.decimals = static_cast<std::uint8_t>(n);
+    c.fraction = static_cast<std::uint32_t>(f);
+    return true;
+}
+
+// Whether the byte at p, before end, is b.
+[[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b) { return p < end && *p == b; }
+
+// A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them, its first
+// number read already: the numbers parted by colons, the first by a dash
+// where days lead, a fraction after a point on the last.
+const char* parts_quickly(const char* p, const char* end, const char* loadable, std::int32_t first, conversion& c)
+{
+    // Each number is the seconds as it is read, those before it moved up to
+    // the minutes and the hours: no array of them, which would be kept in
+    // memory.
+    c = {.seconds = first};
+    std::size_t colons = 0;
+    bool dashed = false;
+    for (;;) {
+        if (is_quickly(p, end, '-') && !dashed && colons == 0) {
+            dashed = true;
+            c.days = c.seconds;
+        } else if (is_quickly(p, end, ':') && colons < 2) {
+            ++colons;
+            c.hours = c.minutes;
+            c.minutes = c.seconds;
+        } else
+            break;
+        if (!take_part_quickly(++p, end, loadable, c.seconds))
+            return nullptr;
+    }
+    if (is_quickly(p, end, '.') && !take_fraction_quickly(++p, end, loadable, c))
+        return nullptr;
+    if (dashed && colons != 2)
+        return nullptr;
+    c.what = kind_of_parts(dashed, colons, c.decimals);
+    return p;
+}
+
+// Whether the byte at p, before end, is the letter upper in either case.
+bool is_letter_quickly(const char* p, const char* end, char upper)
+{
+    return p < end && (*p == upper || *p == upper - 'A' + 'a');
+}
+
+// ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
+// (P1DT2H3M4.5S), from after its P, its letters in either case, a fraction
+// on the seconds alone: no weeks, years or months, no comma. It and the
+// unit forms are out of line: inlined in read_quickly, they would cost the
+// digit forms the registers they save.
+[[gnu::noinline]] const char* iso_quickly(const char* p, const char* end, const char* loadable, conversion& c)
+{
+    c = {.what = kind::other_form};
+    bool any = false;
+    if (p < end && decimal::is_digit(*p)) {
+        if (!take_part_quickly(p, end, loadable, c.days) || !is_letter_quickly(p, end, 'D'))
+            return nullptr;
+        ++p;
+        any = true;
+    }
+    if (!is_letter_quickly(p, end, 'T'))
+        return any ? p : nullptr;
+    ++p;
+    // Hours, minutes and seconds, each at most once and in that order:
+    // next counts those that can come no more.
+    int next = 0;
+    while (p < end && decimal::is_digit(*p)) {
+        std::int32_t value = 0;
+        if (!take_part_quickly(p, end, loadable, value))
+            return nullptr;
+        if (is_quickly(p, end, '.')) {
+            if (!take_fraction_quickly(++p, end, loadable, c) || !is_letter_quickly(p, end, 'S') || next == 3)
+                return nullptr;
+            c.seconds = value;
+            return p + 1;
+        }
+        if (is_letter_quickly(p, end, 'H') && next < 1)
+            c.hours = value, next = 1;
+        else if (is_letter_quickly(p, end, 'M') && next < 2)
+            c.minutes = value, next = 2;
+        else if (is_letter_quickly(p, end, 'S') && next < 3)
+            c.seconds = value, next = 3;
+        else
+            return nullptr;
+        ++p;
+    }
+    return next > 0 ? p : nullptr;
+}
+
+// Up to eight bytes of a name in one word, its first byte the lowest, so
+// that a name is compared with another in one step; 0 for a longer one.
+// (By reference: GCC 12 refuses a copy of the table's names in a constant
+// expression.)
+constexpr std::uint64_t packed_name(const std::string_view& name)
+{
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; k < name.size() && k < 8; ++k)
+        w |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+    return name.size() <= 8 ? w : 0;
+}
+
+// The units of whole seconds, which lead the table: a week to a second.
+constexpr std::size_t count_units_of_seconds()
+{
+    std::size_t n = 0;
+    while (n < std::size(units) && units[n].nanoseconds % a_second == 0)
+        ++n;
+    return n;
+}
+constexpr std::size_t units_of_seconds = count_units_of_seconds();
+
+// Each of them, its seconds and its names packed.
+struct unit_of_seconds {
+    std::uint64_t seconds;
+    std::array<std::uint64_t, std::size(units[0].names)> names;
+};
+constexpr std::array<unit_of_seconds, units_of_seconds> pack_units()
+{
+    std::array<unit_of_seconds, units_of_seconds> t{};
+    for (std::size_t i = 0; i < units_of_seconds; ++i) {
+        t[i].seconds = static_cast<std::uint64_t>(units[i].nanoseconds / a_second);
+        for (std::size_t k = 0; k < std::size(units[i].names); ++k)
+            t[i].names[k] = packed_name(units[i].names[k]);
+    }
+    return t;
+}
+constexpr std::array<unit_of_seconds, units_of_seconds> packed_units = pack_units();
+
+// Which unit of whole seconds from next has the name packed (not 0), or
+// units_of_seconds.
+std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
+{
+    for (; next < units_of_seconds; ++next)
+        for (const std::uint64_t name : packed_units[next].names)
+            if (name == packed)
+                return next;
+    return units_of_seconds;
+}
+
+bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+// Every name of a unit of whole seconds is in lower case.
+constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
+
+// The unit forms as parse_units reads them, of whole numbers of units from
+// a week to a second with ASCII names (1h 2min 3s, 2d5h), the first number
+// read already.
+[[gnu::noinline]] const char* units_quickly(const char* p, const char* end, const char* loadable, std::int32_t first, conversion& c)
+{
+    std::uint64_t seconds = 0;
+    std::size_t next = 0;
+    for (std::int32_t value = first;;) {
+        while (p < end && *p == ' ')
+            ++p;
+        std::uint64_t name = 0;
+        for (unsigned shift = 0; p < end && is_lower(*p); shift += 8) {
+            if (shift == 64)
+                return nullptr;
+            name |= std::uint64_t{static_cast<unsigned char>(*p++)} << shift;
+        }
+        // A name goes on past ASCII (µs) where a byte past it follows.
+        if (name == 0 || (p < end && static_cast<unsigned char>(*p) >= 0x80))
+            return nullptr;
+        const std::size_t i = unit_of_seconds_named(name, next);
+        if (i == units_of_seconds)
+            return nullptr;
+        seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
+        next = i + 1;
+        // The blanks before the next part are the text's; after the last,
+        // they are not.
+        const char* q = p;
+        while (q < end && *q == ' ')
+            ++q;
+        if (q == end || !decimal::is_digit(*q))
+            break;
+        p = q;
+        if (!take_part_quickly(p, end, loadable, value))
+            return nullptr;
+    }
+    c = split({.seconds = seconds}, 0);
+    return is_conversion(c) ? p : nullptr;
+}
+
 // Full-width digits, point and colon, as a Japanese input method writes
 // them, made ASCII in room where text has any, so that every form reads
 // them as its own. A duration so written is short: a text longer than room
@@ -479,8 +703,12 @@ char* put_fraction(char* p, const conversion& c)
 {
     if (c.decimals == 0)
         return p;
-    *p++ = '.';
-    return put_padded(p, c.fraction, c.decimals);
+    // The digits of 10 to the power decimals and the fraction are a 1 and
+    // the fraction's, the zeros before it kept: written as one number (below
+    // 2 * 10^9, in 32 bits), whose 1 the point then takes the place of.
+    char* const end = console::digits::put_unsigned(p, powers_of_ten[c.decimals] + c.fraction);
+    *p = '.';
+    return end;
 }
 
 // ":SS" of seconds below a minute, or ":MM" of minutes below an hour.
@@ -649,7 +877,20 @@ char* make_total(char* p, const total& t, form to)
     return make_form(p, fraction, t.seconds(), resolved(to, fraction.what));
 }
 
-conversion parse(std::string_view text)
+const char* read_quickly(const char* p, const char* end, const char* loadable, conversion& c)
+{
+    if (is_letter_quickly(p, end, 'P'))
+        return iso_quickly(p + 1, end, loadable, c);
+    std::int32_t first = 0;
+    if (!take_part_quickly(p, end, loadable, first))
+        return nullptr;
+    // A unit's name, or the blanks before one, follow the number of a unit
+    // form, and no other.
+    const bool named = p < end && (is_ascii_letter(*p) || *p == ' ');
+    return named ? units_quickly(p, end, loadable, first, c) : parts_quickly(p, end, loadable, first, c);
+}
+
+conversion detail::parse_carefully(std::string_view text)
 {
     // The digit forms as they are first, the careful way's most common
     // texts, which then pay nothing for the others; but not where the text
@@ -659,6 +900,34 @@ conversion parse(std::string_view text)
             return c;
     careful_room room;
     return read(text, room).c;
+}
+
+namespace {
+
+// parse, with bytes loadable up to loadable: each form as programs write it
+// read the quick way first, which judges nothing; any other text, or one it
+// finds wrong, the careful way.
+conversion parse_loading(std::string_view text, const char* loadable)
+{
+    // One conversion, read into where it is given back, and no copy of it.
+    conversion c;
+    const char* const end = text.data() + text.size();
+    if (text.empty() || read_quickly(text.data(), end, loadable, c) != end)
+        c = detail::parse_carefully(text);
+    return c;
+}
+
+}  // namespace
+
+conversion parse(std::string_view text) { return parse_loading(text, text.data() + text.size()); }
+
+conversion parse_padded(std::string_view text)
+{
+    // Past the text's end a word may load only where no digit is there to
+    // be taken for its own (a delimiter may be one); then no number read
+    // goes past the end, and no word is loaded from past it.
+    const char* const end = text.data() + text.size();
+    return parse_loading(text, decimal::is_digit(*end) ? end : end + 8);
 }
 
 std::string_view named_unit(std::string_view text, careful_room& room) { return read(text, room).named; }

@@ -41,6 +41,26 @@ constexpr bool is_conversion(const conversion& c) { return c.wrong == failure::k
 
 conversion parse(std::string_view text);
 
+// The same for a text after which eight bytes can be read, as in a
+// reader's buffer: its numbers read a word at a time to its last.
+conversion parse_padded(std::string_view text);
+
+// Any form as programs write it (12:34.5, 1-02:03:04, P1DT2H, 1h 2min
+// 3s), read the quick way from p, in bytes before end, into c, up to where
+// its form ends, before a byte that cannot go on with it. Bytes before
+// loadable may be loaded a word at a time: end, or past it where the byte
+// at end is no digit (as parse_padded sees to). Returns where the form
+// ends, or nullptr for any other text, which parse reads the careful way,
+// and judges; c then means nothing.
+const char* read_quickly(const char* p, const char* end, const char* loadable, conversion& c);
+
+namespace detail {
+
+// parse with no quick way: what the quick way must agree with.
+conversion parse_carefully(std::string_view text);
+
+}  // namespace detail
+
 // Room for a text read the careful way, its full-width digits made ASCII.
 struct careful_room {
     char bytes[256];
@@ -142,7 +162,7 @@ inline void parse_buffered(std::string_view text, conversion& c)
 {
     const char* const end = text.data() + text.size();
     if (!parse_common(text.data(), end, [end](const char* p) { return p == end; }, c))
-        c = parse(text);
+        c = parse_padded(text);
 }
 
 // The most bytes a result takes, with what make_plain writes over after it.

@@ -483,7 +483,7 @@ private:
         if (how == reading::too_long)
             conversion_ = {.wrong = failure::kind::not_a_conversion};
         else if (how == reading::careful)
-            conversion_ = conversion_text::parse(field);
+            conversion_ = conversion_text::parse_padded(field);
         else
             conversion_text::parse_buffered(field, conversion_);
         return conversion_text::is_conversion(conversion_);

@@ -3,9 +3,13 @@
 // its NUL. Every row goes through all three, which must agree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "front/conversion_text.hpp"
+#include "support/test_settings.hpp"
 
 namespace {
 
@@ -125,6 +129,75 @@ TEST(ConversionText, EveryPathReadsTheSame)
         conversion_text::parse_argument(c.text.c_str(), got);
         EXPECT_TRUE(same(got, c.expected)) << "parse_argument";
     }
+}
+
+// Every part of two conversions, but of a refused one its reason alone.
+testing::AssertionResult same_whole(const conversion& got, const conversion& expected)
+{
+    const bool wrong = !conversion_text::is_conversion(expected);
+    if (got.wrong == expected.wrong &&
+        (wrong || (got.what == expected.what && got.decimals == expected.decimals && got.days == expected.days &&
+                   got.hours == expected.hours && got.minutes == expected.minutes &&
+                   got.seconds == expected.seconds && got.fraction == expected.fraction)))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "kind " << static_cast<int>(got.what) << " wrong " << static_cast<int>(got.wrong)
+                                       << " " << got.days << "-" << got.hours << ":" << got.minutes << ":"
+                                       << got.seconds << "." << got.fraction << " (" << int{got.decimals}
+                                       << "), where the careful way gives kind " << static_cast<int>(expected.what)
+                                       << " wrong " << static_cast<int>(expected.wrong) << " " << expected.days << "-"
+                                       << expected.hours << ":" << expected.minutes << ":" << expected.seconds << "."
+                                       << expected.fraction << " (" << int{expected.decimals} << ")";
+}
+
+// The quick way of the other forms against the careful way, over texts
+// made of their pieces at random (numbers of every length, the forms'
+// separators and letters, units' names, blanks): parse, which tries it
+// first, and parse_padded, with digits past the text or none, read each
+// text as the careful way alone does; and read_quickly, told that the
+// bytes past an LF after the text may be loaded, takes only what the
+// careful way reads the same, where it stops before the text's end.
+TEST(ConversionText, QuickWayAgreesWithTheCarefulOne)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto pick = [&random](const auto& among) { return among[random() % std::size(among)]; };
+    const char* const after_numbers[] = {":", "-", ".", ",", "", " ", "  ", "h", "min", "s", "d", "w", "m", "H", "M",
+                                         "S", "D", "T", "W", "ms", "sec", "hours", "days", "weeks", "minutes",
+                                         "seconds", "hr", "y", "µs", "日", "\r", "\t", "x"};
+    const char* const before[] = {"", "", "", "P", "PT", "p", "pt", " ", ":"};
+    int taken = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = pick(before);
+        for (int parts = 1 + static_cast<int>(random() % 5); parts > 0; --parts) {
+            const int digits = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 21 : 4));
+            for (int d = 0; d < digits; ++d)
+                text += static_cast<char>('0' + random() % 10);
+            if (parts > 1 || random() % 2)
+                text += pick(after_numbers);
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        ASSERT_TRUE(same_whole(conversion_text::parse(text), conversion_text::detail::parse_carefully(text)));
+        // Bytes past the text: digits or not, or an LF and then those.
+        const std::string past = std::string(random() % 2 ? "\n" : "") + std::string(16, random() % 2 ? '7' : 'x');
+        const std::string buffer = text + past;
+        ASSERT_TRUE(same_whole(conversion_text::parse_padded(std::string_view(buffer).substr(0, text.size())),
+                               conversion_text::detail::parse_carefully(text)))
+            << "parse_padded, then " << testing::PrintToString(past);
+        if (past[0] != '\n')
+            continue;  // read_quickly is told what past its end may load
+        conversion quick;
+        const char* const begin = buffer.data();
+        const char* const end = begin + text.size();
+        if (const char* const to = conversion_text::read_quickly(begin, end, end + 16, quick)) {
+            ++taken;
+            const std::string_view read(begin, static_cast<std::size_t>(to - begin));
+            ASSERT_TRUE(conversion_text::is_conversion(quick));
+            ASSERT_TRUE(same_whole(quick, conversion_text::detail::parse_carefully(read)))
+                << "read " << testing::PrintToString(std::string(read));
+        }
+    }
+    std::printf("%d texts taken the quick way from %s\n", taken, seed_said(seed).c_str());
 }
 
 }  // namespace
