@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/shown_text.hpp"
 #include "console/streams.hpp"
 #include "front/conversion_text.hpp"
 #include "front/failure.hpp"
@@ -99,10 +100,13 @@ public:
                     return end;
                 ++k_;
                 in_field_ = false;
+                blanks_ = 0;
             }
             // A run of blanks is short, most often one: a byte a step.
+            const char* const from = p;
             while (p < end && is_blank(*p))
                 ++p;
+            blanks_ += static_cast<std::size_t>(p - from);
             if (p == end)
                 return end;
             if (k_ == wanted_) {
@@ -132,6 +136,23 @@ public:
     // The number of the field found, as a message names it: 0 for the whole
     // line.
     std::uint64_t number() const { return whole_line_ ? 0 : k_; }
+
+    // The blanks walked last that may be the place of the next field's
+    // result: those after the last field passed, or a whole line's before
+    // its conversion.
+    std::uint64_t pending_blanks() const { return in_field_ ? 0 : whole_line_ ? blanks_before_ : blanks_; }
+
+    // Of the blanks before the field found, those whose place an aligned
+    // result takes: all but the one that parts it from the field before,
+    // which stays as it came; none of a run longer than a field, as no more
+    // is held where the line comes in pieces.
+    std::size_t replaced_blanks() const
+    {
+        const std::uint64_t n = pending_blanks();
+        if (n > longest_field)
+            return 0;
+        return static_cast<std::size_t>(n) - (!whole_line_ && o_.delimiter < 0 && k_ > 1);
+    }
 
     // Whether a digit can end a field, as a delimiter that is one does.
     bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
@@ -195,6 +216,7 @@ private:
     const options& o_;
     const bool whole_line_;  // the set's, asked once a line: known the same at each use
     std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
+    std::uint64_t blanks_ = 0;  // with blanks between fields, those after the last one passed
     std::uint64_t k_ = 1;  // the field the walk is in
     std::uint64_t wanted_;  // the next field the set converts, 0 for none
     bool in_field_ = false;  // among its bytes (or before its delimiter), not the blanks before it
@@ -213,7 +235,7 @@ public:
     line_filter(const options& o, const console::streams& s)
         : o_(o), in_(s.in), out_(s.out), err_(s.err),
           first_wanted_(o.fields.is_whole_line() ? 1 : o.fields.next_after(0)),
-          single_(o.fields.is_single())
+          single_(o.fields.is_single()), aligns_(o.padding != 0 || (o.delimiter < 0 && !o.fields.is_whole_line()))
     {
     }
 
@@ -274,10 +296,11 @@ private:
     }
 
     // Copies the line's bytes as they come, a buffer's run at a time, up to
-    // where stop(p, end, at_line_end) says in each run (never past its LF);
-    // false where the input ended first.
-    template <typename Stop>
-    bool copy_until(Stop stop)
+    // where stop(p, end, at_line_end) says in each run (never past its LF),
+    // the last kept(p, at) of them held back; false where the input ended
+    // first.
+    template <typename Stop, typename Kept>
+    bool copy_until(Stop stop, Kept kept)
     {
         while (in_.peek() != end_of_input) {
             const std::string_view run = in_.buffered();
@@ -285,12 +308,43 @@ private:
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const at = stop(run.data(), end, lf != nullptr);
             const std::size_t n = static_cast<std::size_t>(at - run.data());
-            out_.put(run.substr(0, n));
+            const std::size_t held = kept(run.data(), at);
+            if (n > held) {
+                // What was held back is no field's place: it goes out first.
+                put_held_blanks(held_blanks_);
+                out_.put(run.substr(0, n - held));
+            }
+            hold_blanks(run.substr(n - held, held));
             in_.consume(n);
             if (n < run.size())
                 return true;
         }
         return false;
+    }
+    template <typename Stop>
+    bool copy_until(Stop stop)
+    {
+        return copy_until(stop, [](const char*, const char*) { return std::size_t{0}; });
+    }
+
+    // Keeps back blanks whose place a result may take, up to a field's
+    // length; past it, writes them all as they came, as the walk then
+    // replaces none.
+    void hold_blanks(std::string_view blanks)
+    {
+        if (held_blanks_ + blanks.size() <= longest_field) {
+            std::memcpy(blanks_ + held_blanks_, blanks.data(), blanks.size());
+            held_blanks_ += blanks.size();
+            return;
+        }
+        put_held_blanks(held_blanks_);
+        out_.put(blanks);
+    }
+    // Writes the first n blanks held back, and forgets them all.
+    void put_held_blanks(std::size_t n)
+    {
+        out_.put({blanks_, n});
+        held_blanks_ = 0;
     }
 
     void copy_rest_of_line()
@@ -320,7 +374,7 @@ private:
         if (result == outcome::stopped)
             return true;
         if (to)
-            put_converted(start, from, to, newline + 1);
+            put_converted(start, placed(walk, from, to), to, newline + 1);
         else
             out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
         in_.consume(static_cast<std::size_t>(newline + 1 - start));
@@ -355,10 +409,13 @@ private:
                 out_.drop_held();
                 return true;
             }
+            const place at = to ? placed(walk, from, to) : place{};
             const char* const next = walk.next_field(to ? to : walk.field_end(from, newline), newline);
-            const char* const until = walk.found() ? next : newline + 1;
+            // The blanks before the next field wait for it, whose result
+            // may take their place.
+            const char* const until = !walk.found() ? newline + 1 : aligns_ ? next - walk.replaced_blanks() : next;
             if (to) {
-                put_converted(written, from, to, until);
+                put_converted(written, at, to, until);
                 written = until;
             }
             from = next;
@@ -420,27 +477,84 @@ private:
         return from + f.conversion;
     }
 
-    // The bytes from start to until, the bytes from from to to replaced by
+    // Where a result goes: in the place of the field's conversion, as it
+    // came, and of the blanks before it that an aligned one takes.
+    struct place {
+        const char* from = nullptr;  // the first byte replaced
+        std::string_view field;  // the conversion as it came
+        std::size_t blanks = 0;  // replaced before it
+
+        // The most spaces a result is padded with.
+        std::size_t most_padding() const { return blanks + field.size() + widest_padding; }
+    };
+    place placed(const field_walk& walk, const char* from, const char* to) const
+    {
+        const std::size_t blanks = aligns_ ? walk.replaced_blanks() : 0;
+        return {from - blanks, {from, static_cast<std::size_t>(to - from)}, blanks};
+    }
+
+    // The spaces that pad the result from p to end in its place: to the
+    // columns --padding asks, or to the field's own with the blanks before
+    // it, where blanks separate fields (a result is never cut).
+    std::size_t padding(const place& at, const char* p, const char* end) const
+    {
+        if (!aligns_)
+            return 0;
+        const std::size_t size = static_cast<std::size_t>(end - p);
+        const std::size_t result = o_.to == conversion_text::form::ja ? console::columns({p, size}) : size;
+        std::size_t width = static_cast<std::size_t>(o_.padding < 0 ? -o_.padding : o_.padding);
+        if (width == 0) {
+            // No text is wider in columns than in bytes: most results are as
+            // wide as their field or wider, told without the field's columns.
+            if (!aligns_ || result >= at.blanks + at.field.size())
+                return 0;
+            width = at.blanks + console::columns(at.field);
+        }
+        return width > result ? width - result : 0;
+    }
+
+    // conversion_'s result made at p, padded in its place; returns its end.
+    // Room for it is longest_plain and at's most_padding.
+    char* make_placed(char* p, const place& at) const
+    {
+        char* const end = conversion_text::make_plain(p, conversion_, o_.to);
+        const std::size_t pad = padding(at, p, end);
+        if (pad == 0)
+            return end;
+        if (o_.padding < 0)
+            return std::fill_n(end, pad, ' ');
+        std::memmove(p + pad, p, static_cast<std::size_t>(end - p));
+        std::fill_n(p, pad, ' ');
+        return end + pad;
+    }
+
+    // The bytes from start to until, those from at.from to to replaced by
     // conversion_'s result: made at once in the writer's buffer where it
     // fits there with what the copies write over, as all but the longest
     // lines do.
-    void put_converted(const char* start, const char* from, const char* to, const char* until)
+    void put_converted(const char* start, const place& at, const char* to, const char* until)
     {
         using console::writer;
-        const std::string_view before(start, static_cast<std::size_t>(from - start));
+        const std::string_view before(start, static_cast<std::size_t>(at.from - start));
         const std::string_view after(to, static_cast<std::size_t>(until - to));
         constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
-        if (before.size() + after.size() <= writer::buffer_size - around) {
-            out_.put_made(before.size() + after.size() + around, [&](char* p) {
+        const std::size_t padded = aligns_ ? at.most_padding() : 0;
+        if (before.size() + after.size() + padded <= writer::buffer_size - around) {
+            out_.put_made(before.size() + after.size() + padded + around, [&](char* p) {
                 p = writer::copy_from_buffer(p, before);
-                p = conversion_text::make_plain(p, conversion_, o_.to);
+                p = make_placed(p, at);
                 return writer::copy_from_buffer(p, after);
             });
         } else {
             out_.put(before);
-            conversion_text::put_plain(out_, conversion_, o_.to);
+            put_placed(at);
             out_.put(after);
         }
+    }
+
+    void put_placed(const place& at)
+    {
+        out_.put_made(conversion_text::longest_plain + at.most_padding(), [&](char* p) { return make_placed(p, at); });
     }
 
     // How a field is read: the common text a word at a time first; the
@@ -493,16 +607,23 @@ private:
     // there.
     bool copy_to_field(field_walk& walk)
     {
-        const bool lf_met = copy_until([&walk](const char* p, const char* end, bool at_line_end) {
-            p = walk.to_field(p, end, at_line_end);
-            // Where the line ends before the field, the walk stops at its LF.
-            return walk.found() || !at_line_end ? p : end;
-        });
+        const bool lf_met = copy_until(
+            [&walk](const char* p, const char* end, bool at_line_end) {
+                p = walk.to_field(p, end, at_line_end);
+                // Where the line ends before the field, the walk stops at its LF.
+                return walk.found() || !at_line_end ? p : end;
+            },
+            [this, &walk](const char* p, const char* at) {
+                return aligns_ ? std::min(static_cast<std::size_t>(walk.pending_blanks()), static_cast<std::size_t>(at - p))
+                               : std::size_t{0};
+            });
         if (!lf_met) {
             // The end of the input ends the last line as an LF would.
             const char* const at = in_.buffered().data();
             walk.to_field(at, at, true);
         }
+        if (!walk.found())
+            put_held_blanks(held_blanks_);
         return walk.found();
     }
 
@@ -542,11 +663,15 @@ private:
         outcome result = outcome::done;
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
+            put_held_blanks(held_blanks_);
         } else if (read(conversion, how)) {
-            conversion_text::put_plain(out_, conversion_, o_.to);
+            const std::size_t replaced = aligns_ ? walk.replaced_blanks() : 0;
+            put_held_blanks(held_blanks_ - replaced);
+            put_placed({nullptr, conversion, replaced});
             out_.put(f.bytes.substr(f.conversion));
         } else {
             result = refuse(line, walk.number(), conversion, how);
+            put_held_blanks(held_blanks_);
             if (result == outcome::stopped)
                 return result;
             out_.put(f.bytes);
@@ -564,8 +689,11 @@ private:
     console::writer& err_;
     const std::uint64_t first_wanted_;  // the first field the walk looks for
     const bool single_;  // whether the set converts one field a line at most
+    const bool aligns_;  // whether a result is padded in its place
     conversion_text::conversion conversion_;
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
+    char blanks_[longest_field];  // those before a field, held back until it is read
+    std::size_t held_blanks_ = 0;
 };
 
 }  // namespace
