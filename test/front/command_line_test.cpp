@@ -69,7 +69,7 @@ std::vector<command_case> option_form_cases(const std::string& name)
         std::string input, output;
     } cases[] = {
         {{"--pl", "3661"}, "", "1:01:01\n"},
-        {{"3661", "--p", "59"}, "", "1:01:01\n0:00:59\n"},
+        {{"3661", "--pl", "59"}, "", "1:01:01\n0:00:59\n"},
         {{"--fil"}, "59\n", "0:00:59\n"},
         {{"--filter", "--field", "2"}, "a 61\n", "a 0:01:01\n"},
         {{"--field", "2", "--filter"}, "a 61\n", "a 0:01:01\n"},
@@ -99,6 +99,11 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--filter", "--field=2-3,5"}, "a 2 3 d 5 f\n", "a 0:00:02 0:00:03 d 0:00:05 f\n"},
         {{"--filter", "-d,", "--field=-"}, "1,2\n", "0:00:01,0:00:02\n"},
         {{"--filter", "--field=1-3", "--field=2"}, "a 2 c\n", "a 0:00:02 c\n"},
+        // A padding, negative as the next argument too, its sign '+' or '-'.
+        {{"--filter", "--padding", "-9", "--field=2"}, "a 1\n", "a 0:00:01  \n"},
+        {{"--filter", "--pad=+9"}, "1\n", "  0:00:01\n"},
+        {{"--filter", "--padding=4096", "-d,", "--field=2"}, "a,1\n", "a," + std::string(4089, ' ') + "0:00:01\n"},
+        {{"--filter", "--padding=-4096"}, "1\n", "0:00:01" + std::string(4089, ' ') + "\n"},
     };
     std::vector<command_case> all;
     for (const auto& c : cases)
@@ -182,6 +187,15 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "-d", "ab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "-dab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "--inv", "stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
+        // A padding as numfmt takes one: no 0, nothing that is no number.
+        {{"--filter", "--padding=0"}, "'--padding=0': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=-0"}, "'--padding=-0': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding="}, "'--padding=': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--pad", "5x"}, "'--padding=5x': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=-"}, "'--padding=-': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=4097"}, "'--padding=4097': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=-4097"}, "'--padding=-4097': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--padding=5"}, "'--padding=5' is an option of --filter"},
         // --NAME=VALUE cut where any text is, however long the value: a
         // character that would cross the cut is left out whole.
         {{"--to=" + std::string(59, 'x')}, "'--to=" + std::string(59, 'x') + "': the form is seconds, hms, dhms, ms, iso, units or ja"},
@@ -194,6 +208,7 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--field"}, "option '--field' needs a value"},
         {{"--fi"}, "option '--fi' is ambiguous (possibilities: '--filter' '--field')"},
         {{"--h", "5"}, "option '--h' is ambiguous (possibilities: '--help' '--header')"},
+        {{"--p", "5"}, "option '--p' is ambiguous (possibilities: '--plain' '--padding')"},
         {{"--help=x"}, "option '--help' takes no value"},
         {{"--pla=yes", "5"}, "option '--pla' takes no value"},
         {{"--=5"}, "unknown option '--=5'"},

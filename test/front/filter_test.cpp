@@ -87,9 +87,51 @@ std::vector<filter_case> filter_cases(const std::string& name)
         // The end of the input ends a last line of blanks as an LF does.
         {"a last line of blanks", "5\n \t", {.invalid = on_invalid::warn}, "0:00:05\n \t", not_one("2", "''"), 0},
         {"a last line of blanks, abort", " ", {}, "", not_one("1", "''"), 2},
-        // Fields separated by runs of blanks, the blanks kept.
-        {"a field", "a 3661 b\n  x\t 59  \n", {.fields = field(2)}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
-        {"the first field", " 5 x\n", {.fields = field(1)}, " 0:00:05 x\n", "", 0},
+        // Fields separated by runs of blanks, the blanks kept but where a
+        // result takes their place: right-aligned in its field's width with
+        // the blanks before it, the first of them kept, never cut.
+        {"a field", "a 3661 b\n  x\t 59  \n", {.fields = field(2)}, "a 1:01:01 b\n  x\t0:00:59  \n", "", 0},
+        {"the first field", " 5 x\n", {.fields = field(1)}, "0:00:05 x\n", "", 0},
+        {"a narrower result aligned", "a    1:00:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a       3600 b\n", "", 0},
+        {"a narrower first field aligned", "   1:00:00 b\n1:00 c\n", {.fields = field(1), .to = conversion_text::form::seconds},
+         "      3600 b\n  60 c\n", "", 0},
+        {"tabs before a field count a column each", "a\t \t1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a\t    60 b\n", "", 0},
+        {"a wider result takes the blanks it needs", "a    61 b\n", {.fields = field(2)}, "a 0:01:01 b\n", "", 0},
+        {"a Japanese field two columns a character", "a 1時間 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a  3600 b\n", "", 0},
+        {"a Japanese result two columns a character", "a       90 b\n", {.fields = field(2), .to = conversion_text::form::ja},
+         "a  1分30秒 b\n", "", 0},
+        {"a list aligned", "x    1:00    2:00 y\n", {.fields = fields({{2, 3}}), .to = conversion_text::form::seconds},
+         "x      60     120 y\n", "", 0},
+        {"a wrong field keeps its blanks", "a \t x\n", {.fields = field(2), .invalid = on_invalid::warn}, "a \t x\n",
+         not_one("1, field 2", "'x'"), 0},
+        {"the blanks of a line without its field", "a  \t\n", {.fields = field(2)}, "a  \t\n", "", 0},
+        // --padding: to as many columns, right-aligned, or left where
+        // negative, the blanks before a field but the first dropped; with a
+        // delimiter, and a whole line, padded only where asked.
+        {"padding", "a    61 b\n", {.fields = field(2), .padding = 10}, "a    0:01:01 b\n", "", 0},
+        {"padding to the left", "a    61 b\n", {.fields = field(2), .padding = -10}, "a 0:01:01    b\n", "", 0},
+        {"padding narrower than the result", "  61 b\n", {.fields = field(1), .padding = 3}, "0:01:01 b\n", "", 0},
+        {"padding between delimiters", "a,61,b\n", {.fields = field(2), .delimiter = ',', .padding = 9},
+         "a,  0:01:01,b\n", "", 0},
+        {"padding to the left between delimiters", "a,61,b\n", {.fields = field(2), .delimiter = ',', .padding = -9},
+         "a,0:01:01  ,b\n", "", 0},
+        {"no padding between delimiters unless asked", "a,1:00:00,b\n", {.fields = field(2), .delimiter = ',', .to = conversion_text::form::seconds},
+         "a,3600,b\n", "", 0},
+        {"padding a whole line", " 61  \n", {.padding = 9}, "  0:01:01  \n", "", 0},
+        {"padding a list", "1 2\n", {.fields = fields({{1, 2}}), .padding = -8}, "0:00:01  0:00:02 \n", "", 0},
+        {"padding a field on a long line", past_buffer + "  61 b\n", {.fields = field(2), .padding = 8},
+         past_buffer + "  0:01:01 b\n", "", 0},
+        {"aligned on a long line", past_buffer + "     1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         past_buffer + "       60 b\n", "", 0},
+        // Blanks before a field are held back up to a field's length, and
+        // written as they came past it.
+        {"the most blanks a result takes", "a" + blanks(4096) + "1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a " + blanks(4097) + "60 b\n", "", 0},
+        {"one blank more", "a" + blanks(4097) + "1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a" + blanks(4097) + "  60 b\n", "", 0},
         {"a tab alone between fields", "a\t3661\n", {.fields = field(2)}, "a\t1:01:01\n", "", 0},
         {"the last field, CR LF", "a 5\r\n", {.fields = field(2)}, "a 0:00:05\r\n", "", 0},
         {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {.fields = field(3)},
@@ -137,7 +179,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"ranges that overlap, out of order", "1 2 3 4\n", {.fields = fields({{3, 3}, {1, 2}, {2, 2}})},
          "0:00:01 0:00:02 0:00:03 4\n", "", 0},
         {"a list past the end of a line", "1\n\n  5 \n", {.fields = fields({{1, 1}, {3, 0}})},
-         "0:00:01\n\n  0:00:05 \n", "", 0},
+         "0:00:01\n\n0:00:05 \n", "", 0},
         {"each wrong field of a list named", "x 1 y\n", {.fields = fields({{1, 0}}), .invalid = on_invalid::fail},
          "x 0:00:01 y\n", not_one("1, field 1", "'x'") + not_one("1, field 3", "'y'"), 2},
         // Abort writes nothing of a line whose later field is wrong.
@@ -226,7 +268,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
          {.fields = field(2), .invalid = on_invalid::fail},
          past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
         {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {.fields = field(2)},
-         past_buffer + " 0:00:05\r\n", "", 0},
+         past_buffer + " " + blanks(4089) + "0:00:05\r\n", "", 0},
         {"one byte longer, on a long line", past_buffer + " " + std::string(4096, '0') + "5\n",
          {.fields = field(2), .invalid = on_invalid::warn}, past_buffer + " " + std::string(4096, '0') + "5\n",
          not_one("1, field 2", "'" + zeros.substr(0, 64) + "'..."), 0},
