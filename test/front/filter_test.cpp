@@ -328,6 +328,8 @@ std::vector<std::string> arguments(const filter::options& o)
     const char* const modes[] = {"abort", "fail", "warn", "ignore"};
     if (o.invalid != on_invalid::abort)
         args.push_back(std::string("--invalid=") + modes[static_cast<int>(o.invalid)]);
+    if (o.padding != 0)
+        args.push_back("--padding=" + std::to_string(o.padding));
     return args;
 }
 
@@ -415,6 +417,8 @@ public:
             o.delimiter = delimiter;
         if (below(4) == 0)
             o.line_end = '\0';
+        if (below(3) == 0)
+            o.padding = (below(2) ? 1 : -1) * static_cast<int>(1 + below(below(8) ? 12 : filter::widest_padding));
         std::string input;
         for (std::size_t n = 1 + below(8); n > 0; --n)
             input += line(delimiter, o.line_end);
@@ -504,6 +508,142 @@ TEST(Filter, AgreesHoweverItsInputIsCut)
                                expect_same(run_filter(input, options, cut), whole);
                            }
                        });
+}
+
+// A field and where it lies in a line, in columns (bytes: the lines are
+// ASCII).
+struct placed_field {
+    std::string text;
+    std::size_t start, end;
+};
+std::vector<placed_field> fields_of(const std::string& line)
+{
+    std::vector<placed_field> all;
+    for (std::size_t i = line.find_first_not_of(' '); i != std::string::npos; i = line.find_first_not_of(' ', i)) {
+        const std::size_t end = std::min(line.find(' ', i), line.size());
+        all.push_back({line.substr(i, end - i), i, end});
+        i = end;
+    }
+    return all;
+}
+
+// The columns as they are kept: on random lines of fields aligned by spaces,
+// each converted result right-aligned where its field ended, so that
+// wherever every result before a field fits in its room (the blanks before
+// its field, but the one after the field before it, and the field's own
+// columns), that field begins and ends where it did, and no field moves
+// where none is too wide. The results are the forms with no blank in them;
+// a wrong field stays as it came.
+TEST(Filter, KeepsColumnsWhereResultsFit)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const char* const texts[] = {"5", "59", "3661", "86399", "1:02:03", "12:30", "2-03:04:05", "PT1M", "90s",
+                                 "1h", "0", "x", "host7", "1:00:00.5", "100000000"};
+    const conversion_text::form forms[] = {conversion_text::form::seconds, conversion_text::form::hms,
+                                           conversion_text::form::dhms, conversion_text::form::ms,
+                                           conversion_text::form::iso, conversion_text::form::natural};
+    int lines = 0, moved = 0;
+    for (; lines < 3000 && !testing::Test::HasFailure(); ++lines) {
+        std::string line(below(4), ' ');
+        for (std::size_t n = 1 + below(6); n > 0; --n)
+            line += texts[below(std::size(texts))] + std::string(1 + below(9), ' ');
+        line.resize(line.find_last_not_of(' ') + 1 + below(2), ' ');
+        const std::uint64_t a = 1 + below(6), b = 1 + below(6);
+        filter::options o = {.fields = fields({{std::min(a, b), below(2) ? std::max(a, b) : 0}}),
+                             .invalid = on_invalid::ignore, .to = forms[below(std::size(forms))]};
+        const in_process_run r = run_filter(line + "\n", o);
+        SCOPED_TRACE("line " + testing::PrintToString(line) + " " + testing::PrintToString(arguments(o)));
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.out.back(), '\n');
+        const std::vector<placed_field> in = fields_of(line), out = fields_of(r.out.substr(0, r.out.size() - 1));
+        ASSERT_EQ(in.size(), out.size());
+        bool fits = true;
+        for (std::size_t k = 0; k < in.size() && fits; ++k) {
+            const bool converted = o.fields.next_after(k) == k + 1;
+            if (converted) {
+                const std::size_t room = in[k].end - (k == 0 ? 0 : in[k - 1].end + 1);
+                fits = out[k].text.size() <= room;
+            } else {
+                EXPECT_EQ(out[k].text, in[k].text);
+                EXPECT_EQ(out[k].start, in[k].start) << "field " << k + 1;
+            }
+            if (fits)
+                EXPECT_EQ(out[k].end, in[k].end) << "field " << k + 1;
+        }
+        moved += !fits;
+    }
+    std::printf("%d lines kept their columns where their results fit (%d with one too wide) from %s\n", lines,
+                moved, seed_said(seed).c_str());
+}
+
+// What numfmt writes, with args, for the lines of text; empty where it is
+// not installed.
+std::string numfmt(const std::vector<std::string>& args, const std::string& text)
+{
+    if (std::system("command -v numfmt >/dev/null 2>&1") != 0)
+        return "";
+    char path[] = "/tmp/hmsconv-numfmt-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    FILE* const f = fdopen(fd, "w");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::string command = "numfmt";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    command += std::string(" < ") + path;
+    std::string said;
+    if (FILE* const out = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+            said.append(buffer, n);
+        pclose(out);
+    }
+    std::remove(path);
+    return said;
+}
+
+// The padding as numfmt's own, where both write the same text: counts of
+// seconds written as counts (--to=seconds), which numfmt writes back as
+// they are, on lines of counts aligned by spaces, with a range of fields
+// and a padding or none.
+TEST(Filter, PadsAsNumfmtDoes)
+{
+    if (std::system("command -v numfmt >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "numfmt is not installed (apt-get install coreutils): the padding is not compared";
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    int runs = 0;
+    for (; runs < 40 && !testing::Test::HasFailure(); ++runs) {
+        std::string text;
+        for (int lines = 0; lines < 50; ++lines) {
+            std::string line(below(4), ' ');
+            for (std::size_t n = 1 + below(6); n > 0; --n)
+                line += std::to_string(below(3) ? below(1000) : random() % 2147483648u) + std::string(1 + below(8), ' ');
+            // No blanks last: numfmt takes them for an empty field.
+            line.resize(line.find_last_not_of(' ') + 1);
+            text += line + "\n";
+        }
+        const std::uint64_t a = 1 + below(6), b = 1 + below(6);
+        filter::options o = {.fields = fields({{std::min(a, b), below(2) ? std::max(a, b) : 0}}),
+                             .to = conversion_text::form::seconds};
+        if (below(3))
+            o.padding = (below(2) ? 1 : -1) * static_cast<int>(1 + below(14));
+        std::vector<std::string> args = arguments(o);
+        args.erase(args.begin());  // --filter
+        const std::string theirs = numfmt(args, text);
+        SCOPED_TRACE(testing::PrintToString(args));
+        const in_process_run ours = run_filter(text, o);
+        ASSERT_EQ(ours.status, 0) << ours.err;
+        EXPECT_TRUE(same_bytes(ours.out, theirs));
+    }
+    std::printf("%d runs of 50 lines padded as numfmt pads them from %s\n", runs, seed_said(seed).c_str());
 }
 
 // Through the program, its input cut by the fault library.
