@@ -66,6 +66,7 @@ public:
     {
         if (wanted_ == 0)
             return end;
+        blanks_from_ = p;
         if (whole_line_) {
             const char* const from = p;
             while (p < end && is_blank(*p))
@@ -100,13 +101,11 @@ public:
                     return end;
                 ++k_;
                 in_field_ = false;
-                blanks_ = 0;
+                blanks_from_ = p;
             }
             // A run of blanks is short, most often one: a byte a step.
-            const char* const from = p;
             while (p < end && is_blank(*p))
                 ++p;
-            blanks_ += static_cast<std::size_t>(p - from);
             if (p == end)
                 return end;
             if (k_ == wanted_) {
@@ -137,21 +136,23 @@ public:
     // line.
     std::uint64_t number() const { return whole_line_ ? 0 : k_; }
 
-    // The blanks walked last that may be the place of the next field's
-    // result: those after the last field passed, or a whole line's before
-    // its conversion.
-    std::uint64_t pending_blanks() const { return in_field_ ? 0 : whole_line_ ? blanks_before_ : blanks_; }
+    // Of the run walked last, up to at where the walk stopped, the blanks
+    // that may be the place of the next field's result: those after the
+    // last field passed, or a whole line's before its conversion.
+    std::size_t blanks_before(const char* at) const
+    {
+        return in_field_ || o_.delimiter >= 0 ? 0 : static_cast<std::size_t>(at - blanks_from_);
+    }
 
-    // Of the blanks before the field found, those whose place an aligned
+    // Of the n blanks before the field found, those whose place an aligned
     // result takes: all but the one that parts it from the field before,
     // which stays as it came; none of a run longer than a field, as no more
     // is held where the line comes in pieces.
-    std::size_t replaced_blanks() const
+    std::size_t replaced_blanks(std::uint64_t n) const
     {
-        const std::uint64_t n = pending_blanks();
         if (n > longest_field)
             return 0;
-        return static_cast<std::size_t>(n) - (!whole_line_ && o_.delimiter < 0 && k_ > 1);
+        return static_cast<std::size_t>(n) - (n > 0 && k_ > 1);
     }
 
     // Whether a digit can end a field, as a delimiter that is one does.
@@ -216,7 +217,7 @@ private:
     const options& o_;
     const bool whole_line_;  // the set's, asked once a line: known the same at each use
     std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
-    std::uint64_t blanks_ = 0;  // with blanks between fields, those after the last one passed
+    const char* blanks_from_ = nullptr;  // where the blanks begin that blanks_before counts, in the last run
     std::uint64_t k_ = 1;  // the field the walk is in
     std::uint64_t wanted_;  // the next field the set converts, 0 for none
     bool in_field_ = false;  // among its bytes (or before its delimiter), not the blanks before it
@@ -281,7 +282,7 @@ private:
 
     // A line as it comes, in pieces: where a wrong line stops the run, it is
     // held until it is known right, so that no part of a wrong one is written.
-    outcome filter_held_line(std::uint64_t line)
+    [[gnu::noinline]] outcome filter_held_line(std::uint64_t line)
     {
         if (o_.invalid == on_invalid::abort)
             out_.hold();
@@ -297,7 +298,7 @@ private:
 
     // Copies the line's bytes as they come, a buffer's run at a time, up to
     // where stop(p, end, at_line_end) says in each run (never past its LF),
-    // the last kept(p, at) of them held back; false where the input ended
+    // the last kept(at) of them held back; false where the input ended
     // first.
     template <typename Stop, typename Kept>
     bool copy_until(Stop stop, Kept kept)
@@ -308,7 +309,7 @@ private:
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const at = stop(run.data(), end, lf != nullptr);
             const std::size_t n = static_cast<std::size_t>(at - run.data());
-            const std::size_t held = kept(run.data(), at);
+            const std::size_t held = kept(at);
             if (n > held) {
                 // What was held back is no field's place: it goes out first.
                 put_held_blanks(held_blanks_);
@@ -324,7 +325,7 @@ private:
     template <typename Stop>
     bool copy_until(Stop stop)
     {
-        return copy_until(stop, [](const char*, const char*) { return std::size_t{0}; });
+        return copy_until(stop, [](const char*) { return std::size_t{0}; });
     }
 
     // Keeps back blanks whose place a result may take, up to a field's
@@ -332,19 +333,23 @@ private:
     // replaces none.
     void hold_blanks(std::string_view blanks)
     {
+        pending_blanks_ += blanks.size();
         if (held_blanks_ + blanks.size() <= longest_field) {
             std::memcpy(blanks_ + held_blanks_, blanks.data(), blanks.size());
             held_blanks_ += blanks.size();
             return;
         }
+        const std::uint64_t pending = pending_blanks_;
         put_held_blanks(held_blanks_);
         out_.put(blanks);
+        pending_blanks_ = pending;
     }
     // Writes the first n blanks held back, and forgets them all.
     void put_held_blanks(std::size_t n)
     {
         out_.put({blanks_, n});
         held_blanks_ = 0;
+        pending_blanks_ = 0;
     }
 
     void copy_rest_of_line()
@@ -413,7 +418,7 @@ private:
             const char* const next = walk.next_field(to ? to : walk.field_end(from, newline), newline);
             // The blanks before the next field wait for it, whose result
             // may take their place.
-            const char* const until = !walk.found() ? newline + 1 : aligns_ ? next - walk.replaced_blanks() : next;
+            const char* const until = !walk.found() ? newline + 1 : aligns_ ? next - walk.replaced_blanks(walk.blanks_before(next)) : next;
             if (to) {
                 put_converted(written, at, to, until);
                 written = until;
@@ -489,7 +494,7 @@ private:
     };
     place placed(const field_walk& walk, const char* from, const char* to) const
     {
-        const std::size_t blanks = aligns_ ? walk.replaced_blanks() : 0;
+        const std::size_t blanks = aligns_ ? walk.replaced_blanks(walk.blanks_before(from)) : 0;
         return {from - blanks, {from, static_cast<std::size_t>(to - from)}, blanks};
     }
 
@@ -498,19 +503,25 @@ private:
     // it, where blanks separate fields (a result is never cut).
     std::size_t padding(const place& at, const char* p, const char* end) const
     {
-        if (!aligns_)
-            return 0;
         const std::size_t size = static_cast<std::size_t>(end - p);
         const std::size_t result = o_.to == conversion_text::form::ja ? console::columns({p, size}) : size;
         std::size_t width = static_cast<std::size_t>(o_.padding < 0 ? -o_.padding : o_.padding);
         if (width == 0) {
-            // No text is wider in columns than in bytes: most results are as
-            // wide as their field or wider, told without the field's columns.
-            if (!aligns_ || result >= at.blanks + at.field.size())
+            if (fills_its_place(at, static_cast<std::ptrdiff_t>(result)))
                 return 0;
             width = at.blanks + console::columns(at.field);
         }
         return width > result ? width - result : 0;
+    }
+
+    // Whether a result of size columns (or of size bytes, but in Japanese)
+    // needs no padding where blanks separate fields: no text is wider in
+    // columns than in bytes, so that most results, as wide as their field
+    // or wider, are told without the field's columns or a call.
+    bool fills_its_place(const place& at, std::ptrdiff_t size) const
+    {
+        return o_.padding == 0 && o_.to != conversion_text::form::ja &&
+               static_cast<std::size_t>(size) >= at.blanks + at.field.size();
     }
 
     // conversion_'s result made at p, padded in its place; returns its end.
@@ -518,6 +529,12 @@ private:
     char* make_placed(char* p, const place& at) const
     {
         char* const end = conversion_text::make_plain(p, conversion_, o_.to);
+        return aligns_ && !fills_its_place(at, end - p) ? padded(p, end, at) : end;
+    }
+    // The result from p to end padded in its place. Kept out of the line's
+    // way, which the compiler would otherwise no longer make in one body.
+    [[gnu::noinline]] char* padded(char* p, char* end, const place& at) const
+    {
         const std::size_t pad = padding(at, p, end);
         if (pad == 0)
             return end;
@@ -532,7 +549,7 @@ private:
     // conversion_'s result: made at once in the writer's buffer where it
     // fits there with what the copies write over, as all but the longest
     // lines do.
-    void put_converted(const char* start, const place& at, const char* to, const char* until)
+    [[gnu::always_inline]] void put_converted(const char* start, const place& at, const char* to, const char* until)
     {
         using console::writer;
         const std::string_view before(start, static_cast<std::size_t>(at.from - start));
@@ -552,7 +569,7 @@ private:
         }
     }
 
-    void put_placed(const place& at)
+    [[gnu::noinline]] void put_placed(const place& at)
     {
         out_.put_made(conversion_text::longest_plain + at.most_padding(), [&](char* p) { return make_placed(p, at); });
     }
@@ -613,9 +630,8 @@ private:
                 // Where the line ends before the field, the walk stops at its LF.
                 return walk.found() || !at_line_end ? p : end;
             },
-            [this, &walk](const char* p, const char* at) {
-                return aligns_ ? std::min(static_cast<std::size_t>(walk.pending_blanks()), static_cast<std::size_t>(at - p))
-                               : std::size_t{0};
+            [this, &walk](const char* at) {
+                return aligns_ ? walk.blanks_before(at) : 0;
             });
         if (!lf_met) {
             // The end of the input ends the last line as an LF would.
@@ -665,7 +681,7 @@ private:
             // Blanks, then the end of the line: there is no such field.
             put_held_blanks(held_blanks_);
         } else if (read(conversion, how)) {
-            const std::size_t replaced = aligns_ ? walk.replaced_blanks() : 0;
+            const std::size_t replaced = aligns_ ? walk.replaced_blanks(pending_blanks_) : 0;
             put_held_blanks(held_blanks_ - replaced);
             put_placed({nullptr, conversion, replaced});
             out_.put(f.bytes.substr(f.conversion));
@@ -694,6 +710,7 @@ private:
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
     char blanks_[longest_field];  // those before a field, held back until it is read
     std::size_t held_blanks_ = 0;
+    std::uint64_t pending_blanks_ = 0;  // since the last field, those held and those written past the most held
 };
 
 }  // namespace
