@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -363,7 +364,7 @@ private:
     // The line most often met: whole in the buffer, LF and all, so that it is
     // taken in place, each run of it written in one copy, and written only
     // once its conversion is made. False, taking nothing, for any other.
-    bool filter_buffered_line(std::uint64_t line, outcome& result)
+    [[gnu::flatten]] bool filter_buffered_line(std::uint64_t line, outcome& result)
     {
         const std::string_view buffered = in_.buffered();
         const char* const start = buffered.data();
@@ -391,8 +392,37 @@ private:
     // field is left to the way above, which makes it in one room and walks
     // no further, some instructions a line; and this way kept out of it, so
     // that the compiler still makes the one field's line inline.)
-    [[gnu::noinline]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
+    [[gnu::noinline, gnu::flatten]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
     {
+        // Most often the line is short: made whole in one room of the
+        // writer's buffer, as the line of one field is, with room for a
+        // result at each of its bytes; where a wrong field stops the run,
+        // the room is given back unused.
+        using console::writer;
+        const std::size_t size = static_cast<std::size_t>(newline + 1 - start);
+        const std::size_t each = conversion_text::longest_plain + static_cast<std::size_t>(std::abs(o_.padding));
+        if (size < held_line && size * (each + 1) + 2 * 16 <= writer::buffer_size / 2) {
+            out_.put_made(size * (each + 1) + 2 * 16, [&](char* const begin) {
+                char* p = begin;
+                const char* written = start;  // the line's bytes before it are made
+                field_walk walk(o_, first_wanted_);
+                for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+                    const char* const to = convert_in_place(walk, line, from, newline, result);
+                    if (result == outcome::stopped)
+                        return begin;
+                    if (to) {
+                        const place at = placed(walk, from, to);
+                        p = writer::copy_from_buffer(p, {written, static_cast<std::size_t>(at.from - written)});
+                        p = make_placed(p, at);
+                        written = to;
+                    }
+                    from = walk.next_field(to ? to : walk.field_end(from, newline), newline);
+                }
+                return writer::copy_from_buffer(p, {written, static_cast<std::size_t>(newline + 1 - written)});
+            });
+            in_.consume(size);
+            return true;
+        }
         // Where a wrong field stops the run, none of its line is written: a
         // line so short that all it can make (each byte a result at most)
         // stays in the writer's buffer with room to spare is held while it
