@@ -237,7 +237,8 @@ public:
     line_filter(const options& o, const console::streams& s)
         : o_(o), in_(s.in), out_(s.out), err_(s.err),
           first_wanted_(o.fields.is_whole_line() ? 1 : o.fields.next_after(0)),
-          single_(o.fields.is_single()), aligns_(o.padding != 0 || (o.delimiter < 0 && !o.fields.is_whole_line()))
+          single_(o.fields.is_single()), aligns_(o.padding != 0 || (o.delimiter < 0 && !o.fields.is_whole_line())),
+          padded_anyway_(o.padding != 0 || o.to == conversion_text::form::ja)
     {
     }
 
@@ -364,7 +365,7 @@ private:
     // The line most often met: whole in the buffer, LF and all, so that it is
     // taken in place, each run of it written in one copy, and written only
     // once its conversion is made. False, taking nothing, for any other.
-    [[gnu::flatten]] bool filter_buffered_line(std::uint64_t line, outcome& result)
+    bool filter_buffered_line(std::uint64_t line, outcome& result)
     {
         const std::string_view buffered = in_.buffered();
         const char* const start = buffered.data();
@@ -379,8 +380,10 @@ private:
         const char* const to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
         if (result == outcome::stopped)
             return true;
-        if (to)
-            put_converted(start, placed(walk, from, to), to, newline + 1);
+        if (to && aligns_)
+            put_converted<true>(start, placed(walk, from, to), to, newline + 1);
+        else if (to)
+            put_converted<false>(start, {from, {}, 0}, to, newline + 1);
         else
             out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
         in_.consume(static_cast<std::size_t>(newline + 1 - start));
@@ -450,7 +453,7 @@ private:
             // may take their place.
             const char* const until = !walk.found() ? newline + 1 : aligns_ ? next - walk.replaced_blanks(walk.blanks_before(next)) : next;
             if (to) {
-                put_converted(written, at, to, until);
+                put_converted<true>(written, at, to, until);
                 written = until;
             }
             from = next;
@@ -550,16 +553,17 @@ private:
     // or wider, are told without the field's columns or a call.
     bool fills_its_place(const place& at, std::ptrdiff_t size) const
     {
-        return o_.padding == 0 && o_.to != conversion_text::form::ja &&
-               static_cast<std::size_t>(size) >= at.blanks + at.field.size();
+        return !padded_anyway_ && static_cast<std::size_t>(size) >= at.blanks + at.field.size();
     }
 
-    // conversion_'s result made at p, padded in its place; returns its end.
-    // Room for it is longest_plain and at's most_padding.
+    // conversion_'s result made at p, padded in its place where results
+    // are and may_pad does not say that it is not; returns its end. Room
+    // for it is longest_plain and at's most_padding.
+    template <bool may_pad = true>
     char* make_placed(char* p, const place& at) const
     {
         char* const end = conversion_text::make_plain(p, conversion_, o_.to);
-        return aligns_ && !fills_its_place(at, end - p) ? padded(p, end, at) : end;
+        return may_pad && aligns_ && !fills_its_place(at, end - p) ? padded(p, end, at) : end;
     }
     // The result from p to end padded in its place. Kept out of the line's
     // way, which the compiler would otherwise no longer make in one body.
@@ -579,17 +583,18 @@ private:
     // conversion_'s result: made at once in the writer's buffer where it
     // fits there with what the copies write over, as all but the longest
     // lines do.
+    template <bool may_pad>
     [[gnu::always_inline]] void put_converted(const char* start, const place& at, const char* to, const char* until)
     {
         using console::writer;
         const std::string_view before(start, static_cast<std::size_t>(at.from - start));
         const std::string_view after(to, static_cast<std::size_t>(until - to));
         constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
-        const std::size_t padded = aligns_ ? at.most_padding() : 0;
+        const std::size_t padded = may_pad && aligns_ ? at.most_padding() : 0;
         if (before.size() + after.size() + padded <= writer::buffer_size - around) {
             out_.put_made(before.size() + after.size() + padded + around, [&](char* p) {
                 p = writer::copy_from_buffer(p, before);
-                p = make_placed(p, at);
+                p = make_placed<may_pad>(p, at);
                 return writer::copy_from_buffer(p, after);
             });
         } else {
@@ -736,6 +741,7 @@ private:
     const std::uint64_t first_wanted_;  // the first field the walk looks for
     const bool single_;  // whether the set converts one field a line at most
     const bool aligns_;  // whether a result is padded in its place
+    const bool padded_anyway_;  // whether one as long in bytes as its place may be too
     conversion_text::conversion conversion_;
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
     char blanks_[longest_field];  // those before a field, held back until it is read
