@@ -521,10 +521,14 @@ private:
         const char* from = nullptr;  // the first byte replaced
         std::string_view field;  // the conversion as it came
         std::size_t blanks = 0;  // replaced before it
-
-        // The most spaces a result is padded with.
-        std::size_t most_padding() const { return blanks + field.size() + widest_padding; }
     };
+    // The most spaces a result is padded with in its place: no room more
+    // than that is asked, as a line held back is written out early where
+    // the room it asks for is not left.
+    std::size_t most_padding(const place& at) const
+    {
+        return aligns_ ? at.blanks + at.field.size() + static_cast<std::size_t>(std::abs(o_.padding)) : 0;
+    }
     place placed(const field_walk& walk, const char* from, const char* to) const
     {
         const std::size_t blanks = aligns_ ? walk.replaced_blanks(walk.blanks_before(from)) : 0;
@@ -558,7 +562,7 @@ private:
 
     // conversion_'s result made at p, padded in its place where results
     // are and may_pad does not say that it is not; returns its end. Room
-    // for it is longest_plain and at's most_padding.
+    // for it is longest_plain and most_padding(at).
     template <bool may_pad = true>
     char* make_placed(char* p, const place& at) const
     {
@@ -590,7 +594,7 @@ private:
         const std::string_view before(start, static_cast<std::size_t>(at.from - start));
         const std::string_view after(to, static_cast<std::size_t>(until - to));
         constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
-        const std::size_t padded = may_pad && aligns_ ? at.most_padding() : 0;
+        const std::size_t padded = may_pad ? most_padding(at) : 0;
         if (before.size() + after.size() + padded <= writer::buffer_size - around) {
             out_.put_made(before.size() + after.size() + padded + around, [&](char* p) {
                 p = writer::copy_from_buffer(p, before);
@@ -606,7 +610,7 @@ private:
 
     [[gnu::noinline]] void put_placed(const place& at)
     {
-        out_.put_made(conversion_text::longest_plain + at.most_padding(), [&](char* p) { return make_placed(p, at); });
+        out_.put_made(conversion_text::longest_plain + most_padding(at), [&](char* p) { return make_placed(p, at); });
     }
 
     // How a field is read: the common text a word at a time first; the
