@@ -26,7 +26,7 @@ import marked
 PS = r"""#!/bin/sh
 case "$*" in
 "-eo pid,etime,comm")
-    printf '    PID     ELAPSED COMMAND\n      1  2-03:04:05 init\n      2  2-03:04:05 kthreadd\n' ;;
+    printf '    PID     ELAPSED COMMAND\n      1  2-03:04:05 init\n    812    03:01:28 sshd\n   4711       01:15 bash\n' ;;
 "-eo pid,etimes,comm")
     printf '    PID ELAPSED COMMAND\n      1    9909 init\n      2    9909 kthreadd\n' ;;
 *)

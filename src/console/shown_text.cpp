@@ -1,6 +1,7 @@
 #include "console/shown_text.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace console {
 
@@ -28,6 +29,43 @@ std::size_t printable_length(std::string_view s)
         if (byte(i) < 0x80 || byte(i) > 0xBF)
             return 0;
     return length;
+}
+
+namespace {
+
+// The code point of the character of length bytes that begins s, as
+// printable_length found it.
+char32_t code_point(std::string_view s, std::size_t length)
+{
+    constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = static_cast<unsigned char>(s[0]) & lead_bits[length];
+    for (std::size_t i = 1; i < length; ++i)
+        c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return c;
+}
+
+// East Asian Wide and Fullwidth, in the ranges that hold them.
+bool is_wide(char32_t c)
+{
+    constexpr struct {
+        char32_t first, last;
+    } wide[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+                {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+                {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
+    return std::any_of(std::begin(wide), std::end(wide), [c](const auto& r) { return c >= r.first && c <= r.last; });
+}
+
+}  // namespace
+
+std::size_t columns(std::string_view text)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = printable_length(text.substr(i));
+        n += length > 1 && is_wide(code_point(text.substr(i), length)) ? 2 : 1;
+        i += std::max<std::size_t>(length, 1);
+    }
+    return n;
 }
 
 char* put_shown(std::string_view text, std::size_t most, char* p, std::size_t& taken)

@@ -13,6 +13,11 @@ namespace console {
 // cut sequence; 0 for any other.
 std::size_t printable_length(std::string_view s);
 
+// The columns a terminal gives text: two for each wide character (the
+// ideographs, kana, hangul and full-width forms of East Asian scripts), one
+// for any other, a byte that is no character among them.
+std::size_t columns(std::string_view text);
+
 // Writes the first bytes of text, at most most of them and whole characters
 // only, to to: a UTF-8 character that a terminal shows as it is stays as it
 // is; a control, a byte that is no such character, a backslash and a quote

@@ -74,6 +74,10 @@ constexpr const char* usage = messages::english(
     "  -d, --delimiter=C   each byte C separates fields, not runs of blanks\n"
     "      --header[=N]    pass the first N lines (1) through as they came\n"
     "  -z, --zero-terminated  lines end in NUL, not LF\n"
+    "      --padding=N     pad each result to N columns, right-aligned, or\n"
+    "                        left-aligned where N is negative; without it, where\n"
+    "                        blanks separate fields, a result takes the width\n"
+    "                        its field had with the blanks before it\n"
     "      --invalid=MODE  for a line that holds no conversion: abort (the default)\n"
     "                        stops before it; fail writes it as it came and ends\n"
     "                        with status 2; warn writes it as it came; ignore does\n"
@@ -99,7 +103,7 @@ constexpr const char* licence = messages::english(
     "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Each option by what getopt_long returns for it.
-enum class option { help = 256, version, plain, to, sum, filter, field, delimiter, header, invalid, zero_terminated };
+enum class option { help = 256, version, plain, to, sum, filter, field, delimiter, header, invalid, zero_terminated, padding };
 
 // What the arguments ask for: the conversions they give (or the filter's),
 // or the first of --help and --version, which does nothing else.
@@ -120,6 +124,7 @@ constexpr ::option long_options[] = {
     {"header", optional_argument, nullptr, static_cast<int>(option::header)},
     {"invalid", required_argument, nullptr, static_cast<int>(option::invalid)},
     {"zero-terminated", no_argument, nullptr, static_cast<int>(option::zero_terminated)},
+    {"padding", required_argument, nullptr, static_cast<int>(option::padding)},
     {nullptr, 0, nullptr, 0},
 };
 // '+': getopt_long stops at an argument that is no option and leaves argv as
@@ -141,6 +146,19 @@ bool count(std::string_view digits, std::uint64_t& value)
     const decimal::run r = decimal::leading(digits);
     value = r.value;
     return !digits.empty() && r.size == digits.size();
+}
+
+// A width of --padding, from 1 to the widest, or as much negative, as
+// strtol reads it with a sign.
+bool padding(std::string_view v, int& width)
+{
+    const bool left = !v.empty() && v[0] == '-';
+    v.remove_prefix(!v.empty() && (v[0] == '-' || v[0] == '+'));
+    std::uint64_t n = 0;
+    if (!count(v, n) || n == 0 || n > filter::widest_padding)
+        return false;
+    width = left ? -static_cast<int>(n) : static_cast<int>(n);
+    return true;
 }
 
 // One field or range of a list, N, N-M, N- or -M or -, into fields.
@@ -271,6 +289,8 @@ failure::kind take_value(option k, const char* value, filter::options& o, named_
     case option::header:
         o.header = 1;
         return unless(!value || count(v, o.header), kind::wrong_header);
+    case option::padding:
+        return unless(padding(v, o.padding), kind::wrong_padding);
     case option::zero_terminated:
         o.line_end = '\0';
         return kind::none;
@@ -317,7 +337,7 @@ failure::kind refused(std::string_view arg)
 bool is_filter_option(option k)
 {
     return k == option::field || k == option::delimiter || k == option::header || k == option::invalid ||
-           k == option::zero_terminated;
+           k == option::zero_terminated || k == option::padding;
 }
 
 // An argument that is no option: any after "--", "-" alone, and any that

@@ -23,7 +23,7 @@ enum class kind : std::uint8_t {
     // begin.
     unknown_option, ambiguous_option, needs_value, takes_no_value,
     // An option's value, as --NAME=VALUE.
-    wrong_field, wrong_delimiter, wrong_header, wrong_mode, wrong_form, too_many_ranges,
+    wrong_field, wrong_delimiter, wrong_header, wrong_mode, wrong_form, too_many_ranges, wrong_padding,
     // An option of the filter without --filter, a conversion with it.
     filter_option, conversion_with_filter,
     // A conversion that --sum cannot add: the total would pass what 64 bits

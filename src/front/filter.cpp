@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "console/shown_text.hpp"
 #include "console/streams.hpp"
 #include "front/conversion_text.hpp"
 #include "front/failure.hpp"
@@ -66,6 +68,7 @@ public:
     {
         if (wanted_ == 0)
             return end;
+        blanks_from_ = p;
         if (whole_line_) {
             const char* const from = p;
             while (p < end && is_blank(*p))
@@ -100,6 +103,7 @@ public:
                     return end;
                 ++k_;
                 in_field_ = false;
+                blanks_from_ = p;
             }
             // A run of blanks is short, most often one: a byte a step.
             while (p < end && is_blank(*p))
@@ -133,6 +137,25 @@ public:
     // The number of the field found, as a message names it: 0 for the whole
     // line.
     std::uint64_t number() const { return whole_line_ ? 0 : k_; }
+
+    // Of the run walked last, up to at where the walk stopped, the blanks
+    // that may be the place of the next field's result: those after the
+    // last field passed, or a whole line's before its conversion.
+    std::size_t blanks_before(const char* at) const
+    {
+        return in_field_ || o_.delimiter >= 0 ? 0 : static_cast<std::size_t>(at - blanks_from_);
+    }
+
+    // Of the n blanks before the field found, those whose place an aligned
+    // result takes: all but the one that parts it from the field before,
+    // which stays as it came; none of a run longer than a field, as no more
+    // is held where the line comes in pieces.
+    std::size_t replaced_blanks(std::uint64_t n) const
+    {
+        if (n > longest_field)
+            return 0;
+        return static_cast<std::size_t>(n) - (n > 0 && k_ > 1);
+    }
 
     // Whether a digit can end a field, as a delimiter that is one does.
     bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
@@ -196,6 +219,7 @@ private:
     const options& o_;
     const bool whole_line_;  // the set's, asked once a line: known the same at each use
     std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
+    const char* blanks_from_ = nullptr;  // where the blanks begin that blanks_before counts, in the last run
     std::uint64_t k_ = 1;  // the field the walk is in
     std::uint64_t wanted_;  // the next field the set converts, 0 for none
     bool in_field_ = false;  // among its bytes (or before its delimiter), not the blanks before it
@@ -222,7 +246,9 @@ public:
     line_filter(const options& o, const console::streams& s, console::writer& totals_out)
         : o_(o), in_(s.in), out_(s.out), err_(s.err), totals_out_(totals_out),
           first_wanted_(o.fields.is_whole_line() ? 1 : o.fields.next_after(0)),
-          single_(o.fields.is_single()), summing_(o.sum != summing::none)
+          single_(o.fields.is_single()), summing_(o.sum != summing::none),
+          aligns_(o.padding != 0 || (o.delimiter < 0 && !o.fields.is_whole_line())),
+          padded_anyway_(o.padding != 0 || o.to == conversion_text::form::ja)
     {
     }
 
@@ -272,7 +298,7 @@ private:
     // line stops the run, so that no part of a wrong one is written; else so
     // that a message of it comes before any of it, as on a terminal, where a
     // line is shown whole.
-    outcome filter_held_line(std::uint64_t line)
+    [[gnu::noinline]] outcome filter_held_line(std::uint64_t line)
     {
         out_.hold();
         const outcome r = filter_streamed_line(line);
@@ -286,10 +312,11 @@ private:
     }
 
     // Copies the line's bytes as they come, a buffer's run at a time, up to
-    // where stop(p, end, at_line_end) says in each run (never past its LF);
-    // false where the input ended first.
-    template <typename Stop>
-    bool copy_until(Stop stop)
+    // where stop(p, end, at_line_end) says in each run (never past its LF),
+    // the last kept(at) of them held back; false where the input ended
+    // first.
+    template <typename Stop, typename Kept>
+    bool copy_until(Stop stop, Kept kept)
     {
         while (in_.peek() != end_of_input) {
             const std::string_view run = in_.buffered();
@@ -297,12 +324,47 @@ private:
             const char* const end = lf ? lf : run.data() + run.size();
             const char* const at = stop(run.data(), end, lf != nullptr);
             const std::size_t n = static_cast<std::size_t>(at - run.data());
-            out_.put(run.substr(0, n));
+            const std::size_t held = kept(at);
+            if (n > held) {
+                // What was held back is no field's place: it goes out first.
+                put_held_blanks(held_blanks_);
+                out_.put(run.substr(0, n - held));
+            }
+            hold_blanks(run.substr(n - held, held));
             in_.consume(n);
             if (n < run.size())
                 return true;
         }
         return false;
+    }
+    template <typename Stop>
+    bool copy_until(Stop stop)
+    {
+        return copy_until(stop, [](const char*) { return std::size_t{0}; });
+    }
+
+    // Keeps back blanks whose place a result may take, up to a field's
+    // length; past it, writes them all as they came, as the walk then
+    // replaces none.
+    void hold_blanks(std::string_view blanks)
+    {
+        pending_blanks_ += blanks.size();
+        if (held_blanks_ + blanks.size() <= longest_field) {
+            std::memcpy(blanks_ + held_blanks_, blanks.data(), blanks.size());
+            held_blanks_ += blanks.size();
+            return;
+        }
+        const std::uint64_t pending = pending_blanks_;
+        put_held_blanks(held_blanks_);
+        out_.put(blanks);
+        pending_blanks_ = pending;
+    }
+    // Writes the first n blanks held back, and forgets them all.
+    void put_held_blanks(std::size_t n)
+    {
+        out_.put({blanks_, n});
+        held_blanks_ = 0;
+        pending_blanks_ = 0;
     }
 
     void copy_rest_of_line()
@@ -338,8 +400,10 @@ private:
         }
         if (result == outcome::stopped)
             return true;
-        if (to)
-            put_converted(start, from, to, newline + 1);
+        if (to && aligns_)
+            put_converted<true>(start, placed(walk, from, to), to, newline + 1);
+        else if (to)
+            put_converted<false>(start, {from, {}, 0}, to, newline + 1);
         else
             out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
         in_.consume(static_cast<std::size_t>(newline + 1 - start));
@@ -354,8 +418,43 @@ private:
     // for --sum and once without it: a test of summing in its loop, never
     // taken, still costs a line of two fields some thirty instructions.
     template <bool summing>
-    [[gnu::noinline]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
+    [[gnu::noinline, gnu::flatten]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
     {
+        // Most often the line is short and right: made whole in one room of
+        // the writer's buffer, as the line of one field is, with room for a
+        // result at each of its bytes. Nothing may be said while the room is
+        // made, as a message first writes out what standard output has,
+        // which the room lies after: at a wrong field the room is given back
+        // unused, and the line taken the way below, which says it. Nor is
+        // any total added there, which the way below would add again.
+        using console::writer;
+        const std::size_t size = static_cast<std::size_t>(newline + 1 - start);
+        const std::size_t each = conversion_text::longest_plain + static_cast<std::size_t>(std::abs(o_.padding));
+        if (!summing && size < held_line && size * (each + 1) + 2 * 16 <= writer::buffer_size / 2) {
+            out_.put_made(size * (each + 1) + 2 * 16, [&](char* const begin) {
+                char* p = begin;
+                const char* written = start;  // the line's bytes before it are made
+                field_walk walk(o_, first_wanted_);
+                for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+                    const char* const to = convert_in_place<false>(walk, line, from, newline, result);
+                    if (result != outcome::done)
+                        return begin;
+                    if (to) {
+                        const place at = placed(walk, from, to);
+                        p = writer::copy_from_buffer(p, {written, static_cast<std::size_t>(at.from - written)});
+                        p = make_placed(p, at);
+                        written = to;
+                    }
+                    from = walk.next_field(to ? to : walk.field_end(from, newline), newline);
+                }
+                return writer::copy_from_buffer(p, {written, static_cast<std::size_t>(newline + 1 - written)});
+            });
+            if (result == outcome::done) {
+                in_.consume(size);
+                return true;
+            }
+            result = outcome::done;
+        }
         // Where a wrong field stops the run, none of its line is written: a
         // line so short that all it can make (each byte a result at most)
         // stays in the writer's buffer with room to spare is held while it
@@ -381,10 +480,13 @@ private:
                 out_.drop_held();
                 return true;
             }
+            const place at = to ? placed(walk, from, to) : place{};
             const char* const next = walk.next_field(to ? to : walk.field_end(from, newline), newline);
-            const char* const until = walk.found() ? next : newline + 1;
+            // The blanks before the next field wait for it, whose result
+            // may take their place.
+            const char* const until = !walk.found() ? newline + 1 : aligns_ ? next - walk.replaced_blanks(walk.blanks_before(next)) : next;
             if (to) {
-                put_converted(written, from, to, until);
+                put_converted<true>(written, at, to, until);
                 written = until;
             }
             from = next;
@@ -421,6 +523,9 @@ private:
     // is none (said as the mode asks, and result set).
     // Made inline wherever it is called, as the compiler would not with
     // three callers, so that the line most often met keeps it in its loop.
+    // Where it may not say so (says false), a field that is none sets
+    // result to failed and nothing more.
+    template <bool says = true>
     [[gnu::always_inline]] const char* convert_in_place(const field_walk& walk, std::uint64_t line, const char* from, const char* newline,
                                  outcome& result)
     {
@@ -443,33 +548,108 @@ private:
             return nullptr;
         const std::string_view conversion = f.bytes.substr(0, f.conversion);
         if (!read(conversion, how)) {
-            result = worse(result, refuse(line, walk.number(), conversion, how));
+            result = says ? worse(result, refuse(line, walk.number(), conversion, how)) : outcome::failed;
             return nullptr;
         }
         return from + f.conversion;
     }
 
-    // The bytes from start to until, the bytes from from to to replaced by
+    // Where a result goes: in the place of the field's conversion, as it
+    // came, and of the blanks before it that an aligned one takes.
+    struct place {
+        const char* from = nullptr;  // the first byte replaced
+        std::string_view field;  // the conversion as it came
+        std::size_t blanks = 0;  // replaced before it
+    };
+    // The most spaces a result is padded with in its place: no room more
+    // than that is asked, as a line held back is written out early where
+    // the room it asks for is not left.
+    std::size_t most_padding(const place& at) const
+    {
+        return aligns_ ? at.blanks + at.field.size() + static_cast<std::size_t>(std::abs(o_.padding)) : 0;
+    }
+    place placed(const field_walk& walk, const char* from, const char* to) const
+    {
+        const std::size_t blanks = aligns_ ? walk.replaced_blanks(walk.blanks_before(from)) : 0;
+        return {from - blanks, {from, static_cast<std::size_t>(to - from)}, blanks};
+    }
+
+    // The spaces that pad the result from p to end in its place: to the
+    // columns --padding asks, or to the field's own with the blanks before
+    // it, where blanks separate fields (a result is never cut).
+    std::size_t padding(const place& at, const char* p, const char* end) const
+    {
+        const std::size_t size = static_cast<std::size_t>(end - p);
+        const std::size_t result = o_.to == conversion_text::form::ja ? console::columns({p, size}) : size;
+        std::size_t width = static_cast<std::size_t>(o_.padding < 0 ? -o_.padding : o_.padding);
+        if (width == 0) {
+            if (fills_its_place(at, static_cast<std::ptrdiff_t>(result)))
+                return 0;
+            width = at.blanks + console::columns(at.field);
+        }
+        return width > result ? width - result : 0;
+    }
+
+    // Whether a result of size columns (or of size bytes, but in Japanese)
+    // needs no padding where blanks separate fields: no text is wider in
+    // columns than in bytes, so that most results, as wide as their field
+    // or wider, are told without the field's columns or a call.
+    bool fills_its_place(const place& at, std::ptrdiff_t size) const
+    {
+        return !padded_anyway_ && static_cast<std::size_t>(size) >= at.blanks + at.field.size();
+    }
+
+    // conversion_'s result made at p, padded in its place where results
+    // are and may_pad does not say that it is not; returns its end. Room
+    // for it is longest_plain and most_padding(at).
+    template <bool may_pad = true>
+    char* make_placed(char* p, const place& at) const
+    {
+        char* const end = conversion_text::make_plain(p, conversion_, o_.to);
+        return may_pad && aligns_ && !fills_its_place(at, end - p) ? padded(p, end, at) : end;
+    }
+    // The result from p to end padded in its place. Kept out of the line's
+    // way, which the compiler would otherwise no longer make in one body.
+    [[gnu::noinline]] char* padded(char* p, char* end, const place& at) const
+    {
+        const std::size_t pad = padding(at, p, end);
+        if (pad == 0)
+            return end;
+        if (o_.padding < 0)
+            return std::fill_n(end, pad, ' ');
+        std::memmove(p + pad, p, static_cast<std::size_t>(end - p));
+        std::fill_n(p, pad, ' ');
+        return end + pad;
+    }
+
+    // The bytes from start to until, those from at.from to to replaced by
     // conversion_'s result: made at once in the writer's buffer where it
     // fits there with what the copies write over, as all but the longest
     // lines do.
-    void put_converted(const char* start, const char* from, const char* to, const char* until)
+    template <bool may_pad>
+    [[gnu::always_inline]] void put_converted(const char* start, const place& at, const char* to, const char* until)
     {
         using console::writer;
-        const std::string_view before(start, static_cast<std::size_t>(from - start));
+        const std::string_view before(start, static_cast<std::size_t>(at.from - start));
         const std::string_view after(to, static_cast<std::size_t>(until - to));
         constexpr std::size_t around = 2 * 16 + conversion_text::longest_plain;
-        if (before.size() + after.size() <= writer::buffer_size - around) {
-            out_.put_made(before.size() + after.size() + around, [&](char* p) {
+        const std::size_t padded = may_pad ? most_padding(at) : 0;
+        if (before.size() + after.size() + padded <= writer::buffer_size - around) {
+            out_.put_made(before.size() + after.size() + padded + around, [&](char* p) {
                 p = writer::copy_from_buffer(p, before);
-                p = conversion_text::make_plain(p, conversion_, o_.to);
+                p = make_placed<may_pad>(p, at);
                 return writer::copy_from_buffer(p, after);
             });
         } else {
             out_.put(before);
-            conversion_text::put_plain(out_, conversion_, o_.to);
+            put_placed(at);
             out_.put(after);
         }
+    }
+
+    [[gnu::noinline]] void put_placed(const place& at)
+    {
+        out_.put_made(conversion_text::longest_plain + most_padding(at), [&](char* p) { return make_placed(p, at); });
     }
 
     // How a field is read: the common text a word at a time first; the
@@ -522,16 +702,22 @@ private:
     // there.
     bool copy_to_field(field_walk& walk)
     {
-        const bool lf_met = copy_until([&walk](const char* p, const char* end, bool at_line_end) {
-            p = walk.to_field(p, end, at_line_end);
-            // Where the line ends before the field, the walk stops at its LF.
-            return walk.found() || !at_line_end ? p : end;
-        });
+        const bool lf_met = copy_until(
+            [&walk](const char* p, const char* end, bool at_line_end) {
+                p = walk.to_field(p, end, at_line_end);
+                // Where the line ends before the field, the walk stops at its LF.
+                return walk.found() || !at_line_end ? p : end;
+            },
+            [this, &walk](const char* at) {
+                return aligns_ ? walk.blanks_before(at) : 0;
+            });
         if (!lf_met) {
             // The end of the input ends the last line as an LF would.
             const char* const at = in_.buffered().data();
             walk.to_field(at, at, true);
         }
+        if (!walk.found())
+            put_held_blanks(held_blanks_);
         return walk.found();
     }
 
@@ -574,12 +760,16 @@ private:
         const bool right = f.found && read(conversion, how);
         if (!f.found) {
             // Blanks, then the end of the line: there is no such field.
+            put_held_blanks(held_blanks_);
         } else if (right && (!summing_ || add_to_total(rank))) {
-            conversion_text::put_plain(out_, conversion_, o_.to);
+            const std::size_t replaced = aligns_ ? walk.replaced_blanks(pending_blanks_) : 0;
+            put_held_blanks(held_blanks_ - replaced);
+            put_placed({nullptr, conversion, replaced});
             out_.put(f.bytes.substr(f.conversion));
         } else {
             result = right ? refuse_total(rank, line, walk.number(), conversion.data(), conversion.data() + conversion.size())
                            : refuse(line, walk.number(), conversion, how);
+            put_held_blanks(held_blanks_);
             if (result == outcome::stopped)
                 return result;
             out_.put(f.bytes);
@@ -649,11 +839,16 @@ private:
     const std::uint64_t first_wanted_;  // the first field the walk looks for
     const bool single_;  // whether the set converts one field a line at most
     const bool summing_;
+    const bool aligns_;  // whether a result is padded in its place
+    const bool padded_anyway_;  // whether one as long in bytes as its place may be too
     conversion_text::conversion conversion_;
     bool open_line_ = false;  // the lines written end without their line end
     std::size_t totalled_ = 1;  // the totals written
     conversion_text::total totals_[most_totals] = {};  // of each field by its rank
     char field_[longest_field + 8] = {};  // eight bytes readable after the field
+    char blanks_[longest_field];  // those before a field, held back until it is read
+    std::size_t held_blanks_ = 0;
+    std::uint64_t pending_blanks_ = 0;  // since the last field, those held and those written past the most held
 };
 
 }  // namespace

@@ -37,7 +37,14 @@ struct options {
     // a CR before it is a CR LF's, no part of the line's last field.
     char line_end = '\n';
     summing sum = summing::none;
+    // The columns each result is padded to, right-aligned, or left-aligned
+    // where negative; 0 for none asked, where a result in fields separated
+    // by blanks keeps the width its field had.
+    int padding = 0;
 };
+
+// The widest --padding, as a field is at most this long.
+constexpr int widest_padding = 4096;
 
 // Filters standard input to standard output; returns the exit status.
 int run(const options& o, const console::streams& s);

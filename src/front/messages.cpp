@@ -190,6 +190,9 @@ const char* words_of(failure::kind why)
     case kind::wrong_header:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the header is a count of lines");
+    case kind::wrong_padding:
+        // TRANSLATORS: the option and its value, quoted already.
+        return english("%s: the padding is a width of 1 to 4096 columns, negative to align left");
     case kind::wrong_mode:
         // TRANSLATORS: the option and its value, quoted already.
         return english("%s: the mode is abort, fail, warn or ignore");

@@ -12,7 +12,7 @@ constexpr const char* examples = messages::english(
     "  hmsconv --plain 1h30m '1: 2: 3'    writes 5400 and 3723\n"
     "  hmsconv --plain --to=units 90061   writes 1d 1h 1min 1s\n"
     "  hmsconv --sum 45:10 1:02:03        writes 1:47:13\n"
-    "  ps -eo pid,etime | hmsconv --filter --field=2 --header --to=seconds\n"
+    "  ps -eo pid,etime,comm | hmsconv --filter --field=2 --header --to=seconds\n"
     "  ps -o etimes= -p 1 | hmsconv --plain\n"
     "  hmsconv --filter --field=3 --delimiter=$'\\t' --header < table.tsv\n"
     "  hmsconv --filter --field=1,3- < table.txt\n"

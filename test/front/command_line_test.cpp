@@ -69,7 +69,7 @@ std::vector<command_case> option_form_cases(const std::string& name)
         std::string input, output;
     } cases[] = {
         {{"--pl", "3661"}, "", "1:01:01\n"},
-        {{"3661", "--p", "59"}, "", "1:01:01\n0:00:59\n"},
+        {{"3661", "--pl", "59"}, "", "1:01:01\n0:00:59\n"},
         {{"--fil"}, "59\n", "0:00:59\n"},
         {{"--filter", "--field", "2"}, "a 61\n", "a 0:01:01\n"},
         {{"--field", "2", "--filter"}, "a 61\n", "a 0:01:01\n"},
@@ -108,9 +108,14 @@ std::vector<command_case> option_form_cases(const std::string& name)
         {{"--plain", "--sum"}, "1\n2\r\n", "0:00:03\n"},
         {{"--sum", "--to=ja"}, "1h\n30min\n", "1時間30分\n"},
         {{"--filter", "--sum", "--field=2", "--header"}, "name time\na 45:10\nb 1:02:03\n",
-         "name time\na 2710\nb 3723\n1:47:13\n"},
+         "name time\na  2710\nb    3723\n1:47:13\n"},
         {{"--sum", "--filter", "-d,", "--field=2-"}, "a,1,2\nb,3,4\n", "a,0:00:01,0:00:02\nb,0:00:03,0:00:04\n0:00:04,0:00:06\n"},
         {{"--filter", "--sum", "-z"}, std::string("5\0" "6", 3), std::string("0:00:05\0" "0:00:06\0" "0:00:11\0", 24)},
+        // A padding, negative as the next argument too, its sign '+' or '-'.
+        {{"--filter", "--padding", "-9", "--field=2"}, "a 1\n", "a 0:00:01  \n"},
+        {{"--filter", "--pad=+9"}, "1\n", "  0:00:01\n"},
+        {{"--filter", "--padding=4096", "-d,", "--field=2"}, "a,1\n", "a," + std::string(4089, ' ') + "0:00:01\n"},
+        {{"--filter", "--padding=-4096"}, "1\n", "0:00:01" + std::string(4089, ' ') + "\n"},
     };
     std::vector<command_case> all;
     for (const auto& c : cases)
@@ -205,6 +210,15 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "-d", "ab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "-dab"}, "'--delimiter=ab': the delimiter is one byte"},
         {{"--filter", "--inv", "stop"}, "'--invalid=stop': the mode is abort, fail, warn or ignore"},
+        // A padding as numfmt takes one: no 0, nothing that is no number.
+        {{"--filter", "--padding=0"}, "'--padding=0': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=-0"}, "'--padding=-0': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding="}, "'--padding=': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--pad", "5x"}, "'--padding=5x': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=-"}, "'--padding=-': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=4097"}, "'--padding=4097': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--filter", "--padding=-4097"}, "'--padding=-4097': the padding is a width of 1 to 4096 columns, negative to align left"},
+        {{"--padding=5"}, "'--padding=5' is an option of --filter"},
         // --NAME=VALUE cut where any text is, however long the value: a
         // character that would cross the cut is left out whole.
         {{"--to=" + std::string(59, 'x')}, "'--to=" + std::string(59, 'x') + "': the form is seconds, hms, dhms, ms, iso, units or ja"},
@@ -217,6 +231,7 @@ std::vector<command_case> wrong_argument_cases(const std::string& name)
         {{"--filter", "--field"}, "option '--field' needs a value"},
         {{"--fi"}, "option '--fi' is ambiguous (possibilities: '--filter' '--field')"},
         {{"--h", "5"}, "option '--h' is ambiguous (possibilities: '--help' '--header')"},
+        {{"--p", "5"}, "option '--p' is ambiguous (possibilities: '--plain' '--padding')"},
         {{"--help=x"}, "option '--help' takes no value"},
         {{"--pla=yes", "5"}, "option '--pla' takes no value"},
         {{"--=5"}, "unknown option '--=5'"},

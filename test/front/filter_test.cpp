@@ -105,9 +105,51 @@ std::vector<filter_case> filter_cases(const std::string& name)
         // The end of the input ends a last line of blanks as an LF does.
         {"a last line of blanks", "5\n \t", {.invalid = on_invalid::warn}, "0:00:05\n \t", not_one("2", "''"), 0},
         {"a last line of blanks, abort", " ", {}, "", not_one("1", "''"), 2},
-        // Fields separated by runs of blanks, the blanks kept.
-        {"a field", "a 3661 b\n  x\t 59  \n", {.fields = field(2)}, "a 1:01:01 b\n  x\t 0:00:59  \n", "", 0},
-        {"the first field", " 5 x\n", {.fields = field(1)}, " 0:00:05 x\n", "", 0},
+        // Fields separated by runs of blanks, the blanks kept but where a
+        // result takes their place: right-aligned in its field's width with
+        // the blanks before it, the first of them kept, never cut.
+        {"a field", "a 3661 b\n  x\t 59  \n", {.fields = field(2)}, "a 1:01:01 b\n  x\t0:00:59  \n", "", 0},
+        {"the first field", " 5 x\n", {.fields = field(1)}, "0:00:05 x\n", "", 0},
+        {"a narrower result aligned", "a    1:00:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a       3600 b\n", "", 0},
+        {"a narrower first field aligned", "   1:00:00 b\n1:00 c\n", {.fields = field(1), .to = conversion_text::form::seconds},
+         "      3600 b\n  60 c\n", "", 0},
+        {"tabs before a field count a column each", "a\t \t1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a\t    60 b\n", "", 0},
+        {"a wider result takes the blanks it needs", "a    61 b\n", {.fields = field(2)}, "a 0:01:01 b\n", "", 0},
+        {"a Japanese field two columns a character", "a 1時間 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a  3600 b\n", "", 0},
+        {"a Japanese result two columns a character", "a       90 b\n", {.fields = field(2), .to = conversion_text::form::ja},
+         "a  1分30秒 b\n", "", 0},
+        {"a list aligned", "x    1:00    2:00 y\n", {.fields = fields({{2, 3}}), .to = conversion_text::form::seconds},
+         "x      60     120 y\n", "", 0},
+        {"a wrong field keeps its blanks", "a \t x\n", {.fields = field(2), .invalid = on_invalid::warn}, "a \t x\n",
+         not_one("1, field 2", "'x'"), 0},
+        {"the blanks of a line without its field", "a  \t\n", {.fields = field(2)}, "a  \t\n", "", 0},
+        // --padding: to as many columns, right-aligned, or left where
+        // negative, the blanks before a field but the first dropped; with a
+        // delimiter, and a whole line, padded only where asked.
+        {"padding", "a    61 b\n", {.fields = field(2), .padding = 10}, "a    0:01:01 b\n", "", 0},
+        {"padding to the left", "a    61 b\n", {.fields = field(2), .padding = -10}, "a 0:01:01    b\n", "", 0},
+        {"padding narrower than the result", "  61 b\n", {.fields = field(1), .padding = 3}, "0:01:01 b\n", "", 0},
+        {"padding between delimiters", "a,61,b\n", {.fields = field(2), .delimiter = ',', .padding = 9},
+         "a,  0:01:01,b\n", "", 0},
+        {"padding to the left between delimiters", "a,61,b\n", {.fields = field(2), .delimiter = ',', .padding = -9},
+         "a,0:01:01  ,b\n", "", 0},
+        {"no padding between delimiters unless asked", "a,1:00:00,b\n", {.fields = field(2), .delimiter = ',', .to = conversion_text::form::seconds},
+         "a,3600,b\n", "", 0},
+        {"padding a whole line", " 61  \n", {.padding = 9}, "  0:01:01  \n", "", 0},
+        {"padding a list", "1 2\n", {.fields = fields({{1, 2}}), .padding = -8}, "0:00:01  0:00:02 \n", "", 0},
+        {"padding a field on a long line", past_buffer + "  61 b\n", {.fields = field(2), .padding = 8},
+         past_buffer + "  0:01:01 b\n", "", 0},
+        {"aligned on a long line", past_buffer + "     1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         past_buffer + "       60 b\n", "", 0},
+        // Blanks before a field are held back up to a field's length, and
+        // written as they came past it.
+        {"the most blanks a result takes", "a" + blanks(4096) + "1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a " + blanks(4097) + "60 b\n", "", 0},
+        {"one blank more", "a" + blanks(4097) + "1:00 b\n", {.fields = field(2), .to = conversion_text::form::seconds},
+         "a" + blanks(4097) + "  60 b\n", "", 0},
         {"a tab alone between fields", "a\t3661\n", {.fields = field(2)}, "a\t1:01:01\n", "", 0},
         {"the last field, CR LF", "a 5\r\n", {.fields = field(2)}, "a 0:00:05\r\n", "", 0},
         {"past the end of a line", "a b\n\n  \na b \r\nc d 7\n", {.fields = field(3)},
@@ -155,7 +197,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
         {"ranges that overlap, out of order", "1 2 3 4\n", {.fields = fields({{3, 3}, {1, 2}, {2, 2}})},
          "0:00:01 0:00:02 0:00:03 4\n", "", 0},
         {"a list past the end of a line", "1\n\n  5 \n", {.fields = fields({{1, 1}, {3, 0}})},
-         "0:00:01\n\n  0:00:05 \n", "", 0},
+         "0:00:01\n\n0:00:05 \n", "", 0},
         {"each wrong field of a list named", "x 1 y\n", {.fields = fields({{1, 0}}), .invalid = on_invalid::fail},
          "x 0:00:01 y\n", not_one("1, field 1", "'x'") + not_one("1, field 3", "'y'"), 2},
         // Abort writes nothing of a line whose later field is wrong.
@@ -294,7 +336,7 @@ std::vector<filter_case> filter_cases(const std::string& name)
          {.fields = field(2), .invalid = on_invalid::fail},
          past_buffer + std::string(" \0 5\n", 5), not_one("1, field 2", "'\\x00'"), 2},
         {"the longest field, CR LF, on a long line", past_buffer + " " + std::string(4095, '0') + "5\r\n", {.fields = field(2)},
-         past_buffer + " 0:00:05\r\n", "", 0},
+         past_buffer + " " + blanks(4089) + "0:00:05\r\n", "", 0},
         {"one byte longer, on a long line", past_buffer + " " + std::string(4096, '0') + "5\n",
          {.fields = field(2), .invalid = on_invalid::warn}, past_buffer + " " + std::string(4096, '0') + "5\n",
          not_one("1, field 2", "'" + zeros.substr(0, 64) + "'..."), 0},
@@ -359,6 +401,8 @@ std::vector<std::string> arguments(const filter::options& o)
     const char* const modes[] = {"abort", "fail", "warn", "ignore"};
     if (o.invalid != on_invalid::abort)
         args.push_back(std::string("--invalid=") + modes[static_cast<int>(o.invalid)]);
+    if (o.padding != 0)
+        args.push_back("--padding=" + std::to_string(o.padding));
     return args;
 }
 
@@ -489,6 +533,8 @@ public:
             o.sum = summing::after_lines;
         else if (sum == 2)
             o = {.sum = summing::alone};
+        if (below(3) == 0)
+            o.padding = (below(2) ? 1 : -1) * static_cast<int>(1 + below(below(8) ? 12 : filter::widest_padding));
         std::string input;
         for (std::size_t n = 1 + below(8); n > 0; --n)
             input += line(delimiter, o.line_end);
@@ -578,6 +624,142 @@ TEST(Filter, AgreesHoweverItsInputIsCut)
                                expect_same(run_filter(input, options, cut), whole);
                            }
                        });
+}
+
+// A field and where it lies in a line, in columns (bytes: the lines are
+// ASCII).
+struct placed_field {
+    std::string text;
+    std::size_t start, end;
+};
+std::vector<placed_field> fields_of(const std::string& line)
+{
+    std::vector<placed_field> all;
+    for (std::size_t i = line.find_first_not_of(' '); i != std::string::npos; i = line.find_first_not_of(' ', i)) {
+        const std::size_t end = std::min(line.find(' ', i), line.size());
+        all.push_back({line.substr(i, end - i), i, end});
+        i = end;
+    }
+    return all;
+}
+
+// The columns as they are kept: on random lines of fields aligned by spaces,
+// each converted result right-aligned where its field ended, so that
+// wherever every result before a field fits in its room (the blanks before
+// its field, but the one after the field before it, and the field's own
+// columns), that field begins and ends where it did, and no field moves
+// where none is too wide. The results are the forms with no blank in them;
+// a wrong field stays as it came.
+TEST(Filter, KeepsColumnsWhereResultsFit)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const char* const texts[] = {"5", "59", "3661", "86399", "1:02:03", "12:30", "2-03:04:05", "PT1M", "90s",
+                                 "1h", "0", "x", "host7", "1:00:00.5", "100000000"};
+    const conversion_text::form forms[] = {conversion_text::form::seconds, conversion_text::form::hms,
+                                           conversion_text::form::dhms, conversion_text::form::ms,
+                                           conversion_text::form::iso, conversion_text::form::natural};
+    int lines = 0, moved = 0;
+    for (; lines < 3000 && !testing::Test::HasFailure(); ++lines) {
+        std::string line(below(4), ' ');
+        for (std::size_t n = 1 + below(6); n > 0; --n)
+            line += texts[below(std::size(texts))] + std::string(1 + below(9), ' ');
+        line.resize(line.find_last_not_of(' ') + 1 + below(2), ' ');
+        const std::uint64_t a = 1 + below(6), b = 1 + below(6);
+        filter::options o = {.fields = fields({{std::min(a, b), below(2) ? std::max(a, b) : 0}}),
+                             .invalid = on_invalid::ignore, .to = forms[below(std::size(forms))]};
+        const in_process_run r = run_filter(line + "\n", o);
+        SCOPED_TRACE("line " + testing::PrintToString(line) + " " + testing::PrintToString(arguments(o)));
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.out.back(), '\n');
+        const std::vector<placed_field> in = fields_of(line), out = fields_of(r.out.substr(0, r.out.size() - 1));
+        ASSERT_EQ(in.size(), out.size());
+        bool fits = true;
+        for (std::size_t k = 0; k < in.size() && fits; ++k) {
+            const bool converted = o.fields.next_after(k) == k + 1;
+            if (converted) {
+                const std::size_t room = in[k].end - (k == 0 ? 0 : in[k - 1].end + 1);
+                fits = out[k].text.size() <= room;
+            } else {
+                EXPECT_EQ(out[k].text, in[k].text);
+                EXPECT_EQ(out[k].start, in[k].start) << "field " << k + 1;
+            }
+            if (fits)
+                EXPECT_EQ(out[k].end, in[k].end) << "field " << k + 1;
+        }
+        moved += !fits;
+    }
+    std::printf("%d lines kept their columns where their results fit (%d with one too wide) from %s\n", lines,
+                moved, seed_said(seed).c_str());
+}
+
+// What numfmt writes, with args, for the lines of text; empty where it is
+// not installed.
+std::string numfmt(const std::vector<std::string>& args, const std::string& text)
+{
+    if (std::system("command -v numfmt >/dev/null 2>&1") != 0)
+        return "";
+    char path[] = "/tmp/hmsconv-numfmt-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    FILE* const f = fdopen(fd, "w");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::string command = "numfmt";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    command += std::string(" < ") + path;
+    std::string said;
+    if (FILE* const out = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+            said.append(buffer, n);
+        pclose(out);
+    }
+    std::remove(path);
+    return said;
+}
+
+// The padding as numfmt's own, where both write the same text: counts of
+// seconds written as counts (--to=seconds), which numfmt writes back as
+// they are, on lines of counts aligned by spaces, with a range of fields
+// and a padding or none.
+TEST(Filter, PadsAsNumfmtDoes)
+{
+    if (std::system("command -v numfmt >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "numfmt is not installed (apt-get install coreutils): the padding is not compared";
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    int runs = 0;
+    for (; runs < 40 && !testing::Test::HasFailure(); ++runs) {
+        std::string text;
+        for (int lines = 0; lines < 50; ++lines) {
+            std::string line(below(4), ' ');
+            for (std::size_t n = 1 + below(6); n > 0; --n)
+                line += std::to_string(below(3) ? below(1000) : random() % 2147483648u) + std::string(1 + below(8), ' ');
+            // No blanks last: numfmt takes them for an empty field.
+            line.resize(line.find_last_not_of(' ') + 1);
+            text += line + "\n";
+        }
+        const std::uint64_t a = 1 + below(6), b = 1 + below(6);
+        filter::options o = {.fields = fields({{std::min(a, b), below(2) ? std::max(a, b) : 0}}),
+                             .to = conversion_text::form::seconds};
+        if (below(3))
+            o.padding = (below(2) ? 1 : -1) * static_cast<int>(1 + below(14));
+        std::vector<std::string> args = arguments(o);
+        args.erase(args.begin());  // --filter
+        const std::string theirs = numfmt(args, text);
+        SCOPED_TRACE(testing::PrintToString(args));
+        const in_process_run ours = run_filter(text, o);
+        ASSERT_EQ(ours.status, 0) << ours.err;
+        EXPECT_TRUE(same_bytes(ours.out, theirs));
+    }
+    std::printf("%d runs of 50 lines padded as numfmt pads them from %s\n", runs, seed_said(seed).c_str());
 }
 
 // Through the program, its input cut by the fault library.

@@ -429,7 +429,14 @@ TEST(Forms, EachThroughTheFilterInOneReadAndByteByByte)
             o.fields = filter::field_set::whole_line();
             const outcome whole = run_filter(o, c.input + "\n", bytes);
             if (c.wrong.empty()) {
-                const std::string converted = "a" + between + c.result + between + "b\r\n";
+                // Between blanks a narrower result keeps its field's width:
+                // every character of these texts past ASCII is a wide one.
+                const auto columns = [](const std::string& t) {
+                    return std::count_if(t.begin(), t.end(), [](char b) { return (b & 0xC0) != 0x80; }) +
+                           std::count_if(t.begin(), t.end(), [](char b) { return (b & 0xC0) == 0xC0; });
+                };
+                const std::string pad(blanks ? 0 : std::max<long>(0, columns(c.input) - columns(c.result)), ' ');
+                const std::string converted = "a" + between + pad + c.result + between + "b\r\n";
                 EXPECT_EQ(field.out, converted + converted);
                 EXPECT_EQ(whole.out, c.result + "\n");
                 EXPECT_EQ(field.err + whole.err, "");
