@@ -16,27 +16,42 @@ bool reader::refill()
     }
     if (tie_)
         tie_->flush();
+    if (pos_ > 0) {
+        std::memmove(buf_, buf_ + pos_, end_ - pos_);
+        before_ += pos_;
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    const std::size_t from = end_;
     std::ptrdiff_t n;
-    while ((n = dev_.read(buf_, buffer_size)) < 0 && errno == EINTR) {
+    while ((n = dev_.read(buf_ + from, buffer_size - from)) < 0 && errno == EINTR) {
     }
-    if (n <= 0) {
-        if (n == 0)
-            eof_ = true;
-        else
-            error_ = errno != 0 ? errno : EIO;
-        return false;
-    }
-    before_ += end_;
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(n);
-    if (ctrl_z_ends_) {
-        if (const void* z = std::memchr(buf_, 0x1A, end_)) {
+    if (n > 0)
+        end_ += static_cast<std::size_t>(n);
+    else if (n == 0)
+        eof_ = true;
+    else
+        error_ = errno != 0 ? errno : EIO;
+    if (ctrl_z_ends_ && n > 0) {
+        if (const void* z = std::memchr(buf_ + from, 0x1A, end_ - from)) {
             end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
             cut_ = true;
         }
     }
     std::memset(buf_ + end_, 0, padding);
-    return end_ > 0 || refill();
+    return n > 0 && (end_ > from || refill());
+}
+
+bool reader::fill_through(char b)
+{
+    std::size_t seen = 0;  // of the bytes from pos_, those looked at
+    for (;;) {
+        if (std::memchr(buf_ + pos_ + seen, b, end_ - pos_ - seen))
+            return true;
+        seen = end_ - pos_;
+        if (seen == buffer_size || !refill())
+            return false;
+    }
 }
 
 namespace {

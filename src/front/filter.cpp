@@ -382,11 +382,19 @@ private:
     // once its conversion is made. False, taking nothing, for any other.
     bool filter_buffered_line(std::uint64_t line, outcome& result)
     {
-        const std::string_view buffered = in_.buffered();
+        std::string_view buffered = in_.buffered();
+        const auto* newline = static_cast<const char*>(std::memchr(buffered.data(), o_.line_end, buffered.size()));
+        if (!newline) [[unlikely]] {
+            // A line the buffer can hold is read into it whole, so that it
+            // is taken the same way however its input was cut into reads;
+            // only a longer one, or a last one with no LF, is taken as it
+            // comes.
+            if (!in_.fill_through(o_.line_end))
+                return false;
+            buffered = in_.buffered();
+            newline = static_cast<const char*>(std::memchr(buffered.data(), o_.line_end, buffered.size()));
+        }
         const char* const start = buffered.data();
-        const auto* const newline = static_cast<const char*>(std::memchr(start, o_.line_end, buffered.size()));
-        if (!newline)
-            return false;
         result = outcome::done;
         if (!single_)
             return summing_ ? filter_buffered_fields<true>(line, start, newline, result)

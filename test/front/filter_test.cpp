@@ -205,6 +205,12 @@ std::vector<filter_case> filter_cases(const std::string& name)
          not_one("2, field 2", "'x'"), 2},
         {"a list, abort at a later field of a line of 1,000 bytes", "1\n5 " + std::string(1000, 'b') + " x\n",
          {.fields = fields({{1, 1}, {3, 3}})}, "0:00:01\n", not_one("2, field 3", "'x'"), 2},
+        // Its results would pass the writer's buffer, but the line fits the
+        // reader's, whose reads of a byte must not leave it to be taken as
+        // it comes, held only as far as the writer can hold it.
+        {"a list, abort at the last field of a line whose results pass the writer's buffer",
+         "1\n" + repeated("1 ", 10000) + "x\n", {.fields = fields({{1, 0}})}, "0:00:01\n",
+         not_one("2, field 10001", "'x'"), 2},
         {"a field list on a long line", past_buffer + " 5 6 x 7\r\n", {.fields = fields({{2, 3}, {5, 5}})},
          past_buffer + " 0:00:05 0:00:06 x 0:00:07\r\n", "", 0},
         {"a list, abort at a later field of a long line", "1\n5 x " + past_buffer + "\n", {.fields = fields({{1, 0}})},
