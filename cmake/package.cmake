@@ -121,10 +121,17 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-project.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hmsconv)
-# A release of a commit after the version's names its package as a snapshot
-# of the version (see tools/release).
-set(HMSCONV_PACKAGE_VERSION ${PROJECT_VERSION} CACHE STRING "The Debian package's version")
-set(CPACK_PACKAGE_VERSION ${HMSCONV_PACKAGE_VERSION})
+# A commit after the one that set the version names its package as a
+# snapshot of the version, as tools/release names it; the release, which
+# builds from a source archive with no checkout, says which.
+include(${CMAKE_CURRENT_LIST_DIR}/package-version.cmake)
+package_version(${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} checkout_version setting_commit)
+set(HMSCONV_PACKAGE_VERSION "" CACHE STRING "The Debian package's version, where not the checkout's")
+if(HMSCONV_PACKAGE_VERSION)
+  set(CPACK_PACKAGE_VERSION ${HMSCONV_PACKAGE_VERSION})
+else()
+  set(CPACK_PACKAGE_VERSION ${checkout_version})
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "The hmsconv developers <maintainers@hmsconv.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert a duration between seconds and hours:minutes:seconds")
