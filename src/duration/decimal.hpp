@@ -67,11 +67,19 @@ inline int leading_padded(const char* p, std::ptrdiff_t most, std::uint64_t& val
 // from p lie before loadable (which is end where nothing after the text can
 // be loaded, or past it where the byte at end is no digit); any other a
 // digit a step, with no test of overflow: the value is right where there
-// are no more than nineteen, which the caller must see to.
+// are no more than nineteen, which the caller must see to. Where two_first
+// says that most are two digits (minutes and seconds after a colon), two
+// are told first by one test.
+template <bool two_first = false>
 inline std::ptrdiff_t leading_loaded(const char*& p, const char* end, const char* loadable, std::uint64_t& value)
 {
     if (loadable - p >= 8) {
         const std::uint64_t w = words::load(p);
+        if (two_first && words::leads_two_digits(w)) {
+            value = words::value_of_digits(w, 2);
+            p += 2;
+            return 2;
+        }
         if (const int n = words::leading_digits(w); n < 8) {
             value = n > 0 ? words::value_of_digits(w, n) : 0;
             p += n;

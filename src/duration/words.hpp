@@ -71,17 +71,32 @@ inline const char* find_byte(const char* p, const char* end, char c)
     return find_marked(p, end, [cs](std::uint64_t w) { return zero_bytes(w ^ cs); });
 }
 
+// The high bit of each of w's bytes that is no decimal digit. Less '0', a
+// digit is 0 to 9: a byte whose high bit is clear, and stays so when 0x76
+// is added. Below the first byte that is no digit, no byte borrows or
+// carries, so that the marks are exact up to that byte's, which is all that
+// is read of them.
+template <std::unsigned_integral W>
+constexpr W not_digit_marks(W w)
+{
+    const W d = w - each_byte<W>('0');
+    return (d | (d + each_byte<W>(0x76))) & each_byte<W>(0x80);
+}
+
 // How many of w's bytes, from the lowest, are decimal digits (0 to all of
-// them). Less '0', a digit is 0 to 9: a byte whose high bit is clear, and
-// stays so when 0x76 is added. Below the first byte that is no digit, no
-// byte borrows or carries, so that byte's mark is exact, which is all that
-// first_marked reads.
+// them).
 template <std::unsigned_integral W>
 constexpr int leading_digits(W w)
 {
-    const W d = w - each_byte<W>('0');
-    const W not_digits = (d | (d + each_byte<W>(0x76))) & each_byte<W>(0x80);
+    const W not_digits = not_digit_marks(w);
     return not_digits ? first_marked(not_digits) : static_cast<int>(sizeof w);
+}
+
+// Whether w's two lowest bytes, and not the third, are decimal digits.
+template <std::unsigned_integral W>
+constexpr bool leads_two_digits(W w)
+{
+    return (not_digit_marks(w) & 0xFFFFFF) == 0x800000;
 }
 
 // The value of w's lowest n bytes (1 <= n <= its bytes), which must be

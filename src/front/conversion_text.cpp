@@ -436,11 +436,13 @@ constexpr std::ptrdiff_t most_quick_digits = 18;
 
 // The digits at p as a part of a duration, of no more than the quick
 // way's digits and no more than the largest number, into value; p moved
-// past them.
+// past them. two_first: a part that most often has two digits, as minutes
+// and seconds do, where a part before them leads.
+template <bool two_first = false>
 [[gnu::always_inline]] inline bool take_part_quickly(const char*& p, const char* end, const char* loadable, std::int32_t& value)
 {
     std::uint64_t v = 0;
-    const std::ptrdiff_t n = decimal::leading_loaded(p, end, loadable, v);
+    const std::ptrdiff_t n = decimal::leading_loaded<two_first>(p, end, loadable, v);
     if (n == 0 || n > most_quick_digits || v > static_cast<std::uint64_t>(duration::largest))
         return false;
     value = static_cast<std::int32_t>(v);
@@ -484,7 +486,7 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
             c.minutes = c.seconds;
         } else
             break;
-        if (!take_part_quickly(++p, end, loadable, c.seconds))
+        if (!take_part_quickly<true>(++p, end, loadable, c.seconds))
             return nullptr;
     }
     if (is_quickly(p, end, '.') && !take_fraction_quickly(++p, end, loadable, c))
@@ -524,7 +526,7 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     int next = 0;
     while (p < end && decimal::is_digit(*p)) {
         std::int32_t value = 0;
-        if (!take_part_quickly(p, end, loadable, value))
+        if (!take_part_quickly<true>(p, end, loadable, value))
             return nullptr;
         if (is_quickly(p, end, '.')) {
             if (!take_fraction_quickly(++p, end, loadable, c) || !is_letter_quickly(p, end, 'S') || next == 3)
@@ -631,7 +633,7 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
         if (q == end || !decimal::is_digit(*q))
             break;
         p = q;
-        if (!take_part_quickly(p, end, loadable, value))
+        if (!take_part_quickly<true>(p, end, loadable, value))
             return nullptr;
     }
     c = split({.seconds = seconds}, 0);

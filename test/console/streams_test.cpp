@@ -235,6 +235,8 @@ void expect_leading_digits_stop_at_the_first_byte_that_is_none()
                     bytes[after] = static_cast<char>(after % 2 ? 0xFF : 0x00);
                 const bool is_digit = byte >= '0' && byte <= '9';
                 EXPECT_EQ(words::leading_digits(words::load<W>(bytes)), place + is_digit);
+                // Two digits and no third, told by one test of the same marks.
+                EXPECT_EQ(words::leads_two_digits(words::load<W>(bytes)), place + is_digit == 2);
             }
         }
     }
