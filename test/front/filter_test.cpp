@@ -692,8 +692,9 @@ TEST(Filter, KeepsColumnsWhereResultsFit)
                 EXPECT_EQ(out[k].text, in[k].text);
                 EXPECT_EQ(out[k].start, in[k].start) << "field " << k + 1;
             }
-            if (fits)
+            if (fits) {
                 EXPECT_EQ(out[k].end, in[k].end) << "field " << k + 1;
+            }
         }
         moved += !fits;
     }
