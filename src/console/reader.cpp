@@ -42,15 +42,15 @@ bool reader::refill()
     return n > 0 && (end_ > from || refill());
 }
 
-bool reader::fill_through(char b)
+const char* reader::fill_through(char b)
 {
     std::size_t seen = 0;  // of the bytes from pos_, those looked at
     for (;;) {
-        if (std::memchr(buf_ + pos_ + seen, b, end_ - pos_ - seen))
-            return true;
+        if (const void* found = std::memchr(buf_ + pos_ + seen, b, end_ - pos_ - seen))
+            return static_cast<const char*>(found);
         seen = end_ - pos_;
         if (seen == buffer_size || !refill())
-            return false;
+            return nullptr;
     }
 }
 

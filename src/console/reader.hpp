@@ -91,9 +91,9 @@ public:
     std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
     void consume(std::size_t n) { pos_ += n; }
     // Reads on until the bytes not yet consumed hold b, fill the buffer, or
-    // the input ends; whether they hold b. A line the buffer can hold is
-    // then in it whole, however its input was cut into reads.
-    bool fill_through(char b);
+    // the input ends; where b is among them, or nullptr. A line the buffer
+    // can hold is then in it whole, however its input was cut into reads.
+    const char* fill_through(char b);
 
     // Where the reader stands in its buffer, and back to there: a caller
     // that takes several numbers from the buffer gives them all back where
