@@ -248,7 +248,8 @@ public:
           first_wanted_(o.fields.is_whole_line() ? 1 : o.fields.next_after(0)),
           single_(o.fields.is_single()), summing_(o.sum != summing::none),
           aligns_(o.padding != 0 || (o.delimiter < 0 && !o.fields.is_whole_line())),
-          padded_anyway_(o.padding != 0 || o.to == conversion_text::form::ja)
+          padded_anyway_(o.padding != 0 || o.to == conversion_text::form::ja),
+          padding_width_(static_cast<std::size_t>(std::abs(o.padding)))
     {
     }
 
@@ -389,10 +390,10 @@ private:
             // is taken the same way however its input was cut into reads;
             // only a longer one, or a last one with no LF, is taken as it
             // comes.
-            if (!in_.fill_through(o_.line_end))
+            newline = in_.fill_through(o_.line_end);
+            if (!newline)
                 return false;
             buffered = in_.buffered();
-            newline = static_cast<const char*>(std::memchr(buffered.data(), o_.line_end, buffered.size()));
         }
         const char* const start = buffered.data();
         result = outcome::done;
@@ -437,7 +438,7 @@ private:
         // any total added there, which the way below would add again.
         using console::writer;
         const std::size_t size = static_cast<std::size_t>(newline + 1 - start);
-        const std::size_t each = conversion_text::longest_plain + static_cast<std::size_t>(std::abs(o_.padding));
+        const std::size_t each = conversion_text::longest_plain + padding_width_;
         if (!summing && size < held_line && size * (each + 1) + 2 * 16 <= writer::buffer_size / 2) {
             out_.put_made(size * (each + 1) + 2 * 16, [&](char* const begin) {
                 char* p = begin;
@@ -574,7 +575,7 @@ private:
     // the room it asks for is not left.
     std::size_t most_padding(const place& at) const
     {
-        return aligns_ ? at.blanks + at.field.size() + static_cast<std::size_t>(std::abs(o_.padding)) : 0;
+        return aligns_ ? at.blanks + at.field.size() + padding_width_ : 0;
     }
     place placed(const field_walk& walk, const char* from, const char* to) const
     {
@@ -589,7 +590,7 @@ private:
     {
         const std::size_t size = static_cast<std::size_t>(end - p);
         const std::size_t result = o_.to == conversion_text::form::ja ? console::columns({p, size}) : size;
-        std::size_t width = static_cast<std::size_t>(o_.padding < 0 ? -o_.padding : o_.padding);
+        std::size_t width = padding_width_;
         if (width == 0) {
             if (fills_its_place(at, static_cast<std::ptrdiff_t>(result)))
                 return 0;
@@ -849,6 +850,7 @@ private:
     const bool summing_;
     const bool aligns_;  // whether a result is padded in its place
     const bool padded_anyway_;  // whether one as long in bytes as its place may be too
+    const std::size_t padding_width_;  // the columns --padding asks, 0 for none
     conversion_text::conversion conversion_;
     bool open_line_ = false;  // the lines written end without their line end
     std::size_t totalled_ = 1;  // the totals written
