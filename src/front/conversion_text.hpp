@@ -54,6 +54,16 @@ conversion parse_padded(std::string_view text);
 // and judges; c then means nothing.
 const char* read_quickly(const char* p, const char* end, const char* loadable, conversion& c);
 
+// Whether read_quickly may take b as a byte of a form: where it cannot, a
+// form that ends before b is read the same with the bytes after b as
+// without them, so that a caller need not find where a text ends first.
+constexpr bool may_take(char b)
+{
+    const auto u = static_cast<unsigned char>(b);
+    return decimal::is_digit(u) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || b == '-' || b == ':' || b == '.' ||
+           b == ',' || b == ' ' || u >= 0x80;
+}
+
 namespace detail {
 
 // parse with no quick way: what the quick way must agree with.

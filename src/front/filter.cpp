@@ -44,6 +44,17 @@ const char* find_blank(const char* p, const char* end)
     });
 }
 
+// How a line is parted into fields, known once for the run, so that the
+// walk and the filter are made for each, with no test of it a line.
+enum class fields_parted { by_blanks, by_delimiter, not_at_all };
+
+fields_parted parted_of(const options& o)
+{
+    return o.fields.is_whole_line() ? fields_parted::not_at_all
+           : o.delimiter >= 0       ? fields_parted::by_delimiter
+                                    : fields_parted::by_blanks;
+}
+
 // The rule of fields, once: where in a line the field to convert lies, found
 // by one walk over the line's bytes as they come, whole (a line that lies in
 // the buffer) or a run at a time (one that crosses its end). Fields are
@@ -52,12 +63,28 @@ const char* find_blank(const char* p, const char* end)
 // no part of it. No run given to the walk holds an LF: the line ends at it.
 // Past a field it found, it is told so, and looks for the next the set
 // converts, or for none where the set has no more.
+template <fields_parted parted>
 class field_walk {
 public:
     // first is the first field the set converts (1 for the whole line),
     // which a run asks once.
-    field_walk(const options& o, std::uint64_t first) : o_(o), whole_line_(o.fields.is_whole_line()), wanted_(first)
+    field_walk(const options& o, std::uint64_t first) : o_(o), wanted_(first)
     {
+    }
+
+    // The walk as to_field leaves it where it finds the first field the set
+    // converts, first, at from in the line that begins at start: so that a
+    // line can be handed on from where one way found its field.
+    static field_walk found_at(const options& o, std::uint64_t first, const char* start, const char* from)
+    {
+        field_walk walk(o, first);
+        walk.k_ = first;
+        walk.found_ = true;
+        walk.blanks_from_ = parted == fields_parted::by_blanks ? from : start;
+        while (walk.blanks_from_ > start && is_blank(walk.blanks_from_[-1]))
+            --walk.blanks_from_;
+        walk.blanks_before_ = whole_line_ ? static_cast<std::size_t>(from - start) : 0;
+        return walk;
     }
 
     // Walks the run from p to end before the field the set converts: returns
@@ -77,7 +104,7 @@ public:
             found_ = p < end || at_line_end;
             return p;
         }
-        if (o_.delimiter >= 0) {
+        if (delimited) {
             // Fields are short: eight bytes a step find their ends sooner
             // than memchr, made for long runs.
             for (;;) {
@@ -158,7 +185,7 @@ public:
     }
 
     // Whether a digit can end a field, as a delimiter that is one does.
-    bool digits_end_fields() const { return o_.delimiter >= '0' && o_.delimiter <= '9'; }
+    bool digits_end_fields() const { return delimited && o_.delimiter >= '0' && o_.delimiter <= '9'; }
 
     // Whether the field that goes on before p ends at p, in a line whose LF
     // is at newline: at a byte that ends it, or at the CR of that CR LF,
@@ -169,6 +196,20 @@ public:
         return ends_field(*p) || (*p == '\r' && p + 1 == newline);
     }
 
+    // Whether the rest of a line may be read as a field: where it is the
+    // whole line, or where no form can take the delimiter as its own.
+    bool reads_past_field() const { return whole_line_ || (delimited && !conversion_text::may_take(static_cast<char>(o_.delimiter))); }
+
+    // Whether a conversion that ends at p, in a line whose LF is at newline,
+    // is the field's: where its field ends there, or a whole line's blanks
+    // follow it to the end.
+    bool ends_conversion_at(const char* p, const char* newline) const
+    {
+        while (whole_line_ && is_blank(*p))
+            ++p;
+        return ends_at(p, newline);
+    }
+
     // Whether b ends the field: the LF that ends its line does.
     bool ends_field(char b) const
     {
@@ -176,7 +217,7 @@ public:
             return true;
         if (whole_line_)
             return false;
-        return o_.delimiter >= 0 ? b == static_cast<char>(o_.delimiter) : is_blank(b);
+        return delimited ? b == static_cast<char>(o_.delimiter) : is_blank(b);
     }
 
     // Where the field that goes on at p ends in the run from p to end: at
@@ -185,7 +226,7 @@ public:
     {
         if (whole_line_)
             return end;
-        return o_.delimiter >= 0 ? words::find_byte(p, end, static_cast<char>(o_.delimiter)) : find_blank(p, end);
+        return delimited ? words::find_byte(p, end, static_cast<char>(o_.delimiter)) : find_blank(p, end);
     }
 
     // Whether a field of size bytes, from where the walk found it, is too
@@ -212,12 +253,13 @@ public:
         std::size_t n = longer ? std::min(bytes.size(), messages::most_looked_at) : bytes.size();
         while (whole_line_ && n > 0 && is_blank(bytes[n - 1]))
             --n;
-        return {bytes, n, cr, !bytes.empty() || whole_line_ || o_.delimiter >= 0, longer};
+        return {bytes, n, cr, !bytes.empty() || whole_line_ || delimited, longer};
     }
 
 private:
     const options& o_;
-    const bool whole_line_;  // the set's, asked once a line: known the same at each use
+    static constexpr bool whole_line_ = parted == fields_parted::not_at_all;
+    static constexpr bool delimited = parted == fields_parted::by_delimiter;
     std::uint64_t blanks_before_ = 0;  // a whole line's, before its field
     const char* blanks_from_ = nullptr;  // where the blanks begin that blanks_before counts, in the last run
     std::uint64_t k_ = 1;  // the field the walk is in
@@ -240,7 +282,10 @@ public:
     std::ptrdiff_t write(const char*, std::size_t size) override { return static_cast<std::ptrdiff_t>(size); }
 };
 
+template <fields_parted parted>
 class line_filter {
+    using walk_type = field_walk<parted>;
+
 public:
     // The lines go to s.out, --sum's totals to totals_out.
     line_filter(const options& o, const console::streams& s, console::writer& totals_out)
@@ -271,23 +316,29 @@ public:
     }
 
 private:
-    // Every line from number line to the end of the input: each that lies
-    // whole in the buffer in place, then one that does not as it comes.
+    // Every line from number line to the end of the input: the common ones
+    // a run at a time, each other that lies whole in the buffer in place,
+    // one that does not as it comes.
     outcome filter_lines(std::uint64_t line)
     {
         bool failed = false;
-        for (; in_.peek() != end_of_input; ++line) {
-            outcome r;
-            while (filter_buffered_line(line, r)) {
-                if (r == outcome::stopped)
-                    return r;
-                failed = failed || r == outcome::failed;
-                out_.shown();
-                ++line;
-            }
+        for (;; ++line) {
+            common_end end{line};
+            if (single_)
+                end = filter_common_lines(line);
+            line = end.line;
             if (in_.peek() == end_of_input)
                 break;
-            r = filter_held_line(line);
+            outcome r;
+            if (end.from) {
+                const char* const start = in_.buffered().data();
+                filter_found_field(line, walk_type::found_at(o_, first_wanted_, start, end.from), end.from, end.newline, r);
+                out_.shown();
+            } else if (filter_buffered_line(line, r)) {
+                out_.shown();
+            } else {
+                r = filter_held_line(line);
+            }
             if (r == outcome::stopped)
                 return r;
             failed = failed || r == outcome::failed;
@@ -378,10 +429,51 @@ private:
         }
     }
 
+    // The lines most often met, one after another from number line: whole in
+    // the buffer, LF and all, their one field the common text, each taken
+    // in place and made in one room. Returns at the first line that is not
+    // so, taking nothing of it, which it leaves to the ways below: nothing
+    // that they alone need costs these lines a register or a call, some
+    // twenty instructions a line where they were one loop. Where that
+    // line's field is found but is no common text, it says where.
+    struct common_end {
+        std::uint64_t line;  // the number of the line not taken
+        const char* from = nullptr;  // where its field begins, if so
+        const char* newline = nullptr;  // where its LF is, if so
+    };
+    common_end filter_common_lines(std::uint64_t line)
+    {
+        for (;; ++line) {
+            const std::string_view buffered = in_.buffered();
+            const auto* const newline = static_cast<const char*>(std::memchr(buffered.data(), o_.line_end, buffered.size()));
+            if (!newline)
+                return {line};
+            const char* const start = buffered.data();
+            walk_type walk(o_, first_wanted_);
+            const char* const from = walk.to_field(start, newline, true);
+            if (!walk.found() || !reads_quickly(walk, from, newline))
+                return {line};
+            const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
+            const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_);
+            if (!to)
+                return {line, from, newline};
+            if (summing_ && !add_to_total(0))
+                return {line};
+            // put_line, written out: made through it, even inline, the loop
+            // costs some ten instructions more a line.
+            if (aligns_)
+                put_converted<true>(start, placed(walk, from, to), to, newline + 1);
+            else
+                put_converted<false>(start, {from, {}, 0}, to, newline + 1);
+            in_.consume(static_cast<std::size_t>(newline + 1 - start));
+            out_.shown();
+        }
+    }
+
     // The line most often met: whole in the buffer, LF and all, so that it is
     // taken in place, each run of it written in one copy, and written only
     // once its conversion is made. False, taking nothing, for any other.
-    bool filter_buffered_line(std::uint64_t line, outcome& result)
+    [[gnu::noinline]] bool filter_buffered_line(std::uint64_t line, outcome& result)
     {
         std::string_view buffered = in_.buffered();
         const auto* newline = static_cast<const char*>(std::memchr(buffered.data(), o_.line_end, buffered.size()));
@@ -400,23 +492,50 @@ private:
         if (!single_)
             return summing_ ? filter_buffered_fields<true>(line, start, newline, result)
                             : filter_buffered_fields<false>(line, start, newline, result);
-        field_walk walk(o_, first_wanted_);
+        walk_type walk(o_, first_wanted_);
         const char* const from = walk.to_field(start, newline, true);
-        const char* to = walk.found() ? convert_in_place(walk, line, from, newline, result) : nullptr;
+        if (walk.found())
+            return filter_found_field(line, walk, from, newline, result);
+        put_unchanged(start, newline);
+        return true;
+    }
+
+    // The same line, in which walk found at from the one field the set
+    // converts: read as any form, as the way above tried the common text
+    // first where it could.
+    [[gnu::noinline]] bool filter_found_field(std::uint64_t line, const walk_type& walk, const char* from, const char* newline, outcome& result)
+    {
+        const char* const start = in_.buffered().data();
+        result = outcome::done;
+        const char* to = convert_in_place<true, true>(walk, line, from, newline, result);
         if (to && summing_ && !add_to_total(0)) {
             result = worse(result, refuse_total(0, line, walk.number(), from, to));
             to = nullptr;
         }
         if (result == outcome::stopped)
             return true;
-        if (to && aligns_)
-            put_converted<true>(start, placed(walk, from, to), to, newline + 1);
-        else if (to)
-            put_converted<false>(start, {from, {}, 0}, to, newline + 1);
+        if (to)
+            put_line(walk, start, from, to, newline);
         else
-            out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
-        in_.consume(static_cast<std::size_t>(newline + 1 - start));
+            put_unchanged(start, newline);
         return true;
+    }
+
+    // The line from start to its LF at newline, taken, its field's
+    // conversion from from to to replaced by conversion_'s result.
+    void put_line(const walk_type& walk, const char* start, const char* from, const char* to, const char* newline)
+    {
+        if (aligns_)
+            put_converted<true>(start, placed(walk, from, to), to, newline + 1);
+        else
+            put_converted<false>(start, {from, {}, 0}, to, newline + 1);
+        in_.consume(static_cast<std::size_t>(newline + 1 - start));
+    }
+    // The same line taken as it came.
+    void put_unchanged(const char* start, const char* newline)
+    {
+        out_.put({start, static_cast<std::size_t>(newline + 1 - start)});
+        in_.consume(static_cast<std::size_t>(newline + 1 - start));
     }
 
     // The same line where the set may convert more than one field of it:
@@ -443,7 +562,7 @@ private:
             out_.put_made(size * (each + 1) + 2 * 16, [&](char* const begin) {
                 char* p = begin;
                 const char* written = start;  // the line's bytes before it are made
-                field_walk walk(o_, first_wanted_);
+                walk_type walk(o_, first_wanted_);
                 for (const char* from = walk.to_field(start, newline, true); walk.found();) {
                     const char* const to = convert_in_place<false>(walk, line, from, newline, result);
                     if (result != outcome::done)
@@ -476,7 +595,7 @@ private:
             return true;
         }
         out_.hold();
-        field_walk walk(o_, first_wanted_);
+        walk_type walk(o_, first_wanted_);
         const char* written = start;  // the line's bytes before it are out
         std::size_t rank = 0;  // of the field among those the set converts
         for (const char* from = walk.to_field(start, newline, true); walk.found(); ++rank) {
@@ -513,7 +632,7 @@ private:
     // one said.
     [[gnu::noinline]] bool fields_right(std::uint64_t line, const char* start, const char* newline)
     {
-        field_walk walk(o_, first_wanted_);
+        walk_type walk(o_, first_wanted_);
         outcome result = outcome::done;
         std::size_t rank = 0;
         for (const char* from = walk.to_field(start, newline, true); walk.found(); ++rank) {
@@ -534,24 +653,31 @@ private:
     // three callers, so that the line most often met keeps it in its loop.
     // Where it may not say so (says false), a field that is none sets
     // result to failed and nothing more.
-    template <bool says = true>
-    [[gnu::always_inline]] const char* convert_in_place(const field_walk& walk, std::uint64_t line, const char* from, const char* newline,
+    template <bool says = true, bool common_tried = false>
+    [[gnu::always_inline]] const char* convert_in_place(const walk_type& walk, std::uint64_t line, const char* from, const char* newline,
                                  outcome& result)
     {
         // Most often the field is the common text alone: read from where it
         // begins, it is whole where a byte that ends the field follows, with
         // no search for that byte first. A line so long that the field could
         // be too long, as few are, is left to the way that finds its end.
-        const bool quick = !walk.digits_end_fields() && !walk.too_long(static_cast<std::size_t>(newline - from));
-        if (quick) {
+        const bool quick = reads_quickly(walk, from, newline);
+        if (quick && !common_tried) {
             const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
             if (const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_))
+                return to;
+        }
+        // So is any other form as programs write it, where no form can go on
+        // past the byte that ends the field, as none can past a tab.
+        if (quick && walk.reads_past_field()) {
+            const char* const to = conversion_text::read_quickly(from, newline, newline + 8, conversion_);
+            if (to && walk.ends_conversion_at(to, newline))
                 return to;
         }
         // Any other field is no common text alone (but a whole line's with
         // blanks after it, which the careful way reads too).
         const char* const to = walk.field_end(from, newline);
-        const field_walk::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
+        const typename walk_type::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
         const reading how = f.too_long ? reading::too_long : quick ? reading::careful : reading::quick_first;
         if (!f.found)
             return nullptr;
@@ -561,6 +687,15 @@ private:
             return nullptr;
         }
         return from + f.conversion;
+    }
+
+    // Whether the field that begins at from, in a line whose LF is at
+    // newline, may be read with no look for its end first: not where a digit
+    // can end a field, nor in a line so long that the field could be too
+    // long, as few are.
+    static bool reads_quickly(const walk_type& walk, const char* from, const char* newline)
+    {
+        return !walk.digits_end_fields() && !walk.too_long(static_cast<std::size_t>(newline - from));
     }
 
     // Where a result goes: in the place of the field's conversion, as it
@@ -577,7 +712,7 @@ private:
     {
         return aligns_ ? at.blanks + at.field.size() + padding_width_ : 0;
     }
-    place placed(const field_walk& walk, const char* from, const char* to) const
+    place placed(const walk_type& walk, const char* from, const char* to) const
     {
         const std::size_t blanks = aligns_ ? walk.replaced_blanks(walk.blanks_before(from)) : 0;
         return {from - blanks, {from, static_cast<std::size_t>(to - from)}, blanks};
@@ -694,7 +829,7 @@ private:
     // buffer, so that no line is too long for the memory the filter has.
     outcome filter_streamed_line(std::uint64_t line)
     {
-        field_walk walk(o_, first_wanted_);
+        walk_type walk(o_, first_wanted_);
         outcome result = outcome::done;
         for (std::size_t rank = 0; copy_to_field(walk); ++rank) {
             const outcome r = put_streamed_field(line, rank, walk, keep_field(walk));
@@ -709,7 +844,7 @@ private:
 
     // Copies the line up to the field that walk looks for; whether it is
     // there.
-    bool copy_to_field(field_walk& walk)
+    bool copy_to_field(walk_type& walk)
     {
         const bool lf_met = copy_until(
             [&walk](const char* p, const char* end, bool at_line_end) {
@@ -733,7 +868,7 @@ private:
     // Takes the field that begins here into field_, whole up to
     // longest_field bytes and the one more that may be the CR of a CR LF, or
     // that makes it too long; ended where its end was met.
-    field_walk::field keep_field(const field_walk& walk)
+    typename walk_type::field keep_field(const walk_type& walk)
     {
         constexpr std::size_t kept = longest_field + 1;
         std::size_t n = 0;
@@ -760,8 +895,8 @@ private:
     // rank among those the set converts: converted, or as it came (and the
     // rest of one too long) where the mode goes on past a wrong one; then
     // the CR of its CR LF.
-    outcome put_streamed_field(std::uint64_t line, std::size_t rank, const field_walk& walk,
-                               const field_walk::field& f)
+    outcome put_streamed_field(std::uint64_t line, std::size_t rank, const walk_type& walk,
+                               const typename walk_type::field& f)
     {
         const std::string_view conversion = f.bytes.substr(0, f.conversion);
         const reading how = f.too_long ? reading::too_long : reading::quick_first;
@@ -861,6 +996,15 @@ private:
     std::uint64_t pending_blanks_ = 0;  // since the last field, those held and those written past the most held
 };
 
+// The filter made for one way of parting lines: one call of it each, so
+// that the compiler makes each inline in its own body, as it would not all
+// three in one.
+template <fields_parted parted>
+[[gnu::noinline]] int run_parted(const options& o, const console::streams& s, console::writer& totals_out)
+{
+    return line_filter<parted>(o, s, totals_out).run();
+}
+
 }  // namespace
 
 int run(const options& o, const console::streams& s)
@@ -868,13 +1012,18 @@ int run(const options& o, const console::streams& s)
     // What a filter is given it gives back: a Ctrl+Z too, where the menu's
     // redirected input would end at it.
     s.in.set_ctrl_z_ends(false);
-    // One call, whichever writer takes the lines, so that the filter is
-    // made inline here: with two it is not, and each line costs some
-    // instructions more.
+    // One call of each way, whichever writer takes the lines, so that the
+    // filter is made inline in it: with two it is not, and each line costs
+    // some instructions more.
     nowhere none;
     console::writer nowhere_out(none, false, [](int) {});
     console::writer& lines = o.sum == summing::alone ? nowhere_out : s.out;
-    return line_filter(o, {s.in, lines, s.err}, s.out).run();
+    const console::streams to_lines = {s.in, lines, s.err};
+    switch (parted_of(o)) {
+    case fields_parted::by_blanks: return run_parted<fields_parted::by_blanks>(o, to_lines, s.out);
+    case fields_parted::by_delimiter: return run_parted<fields_parted::by_delimiter>(o, to_lines, s.out);
+    default: return run_parted<fields_parted::not_at_all>(o, to_lines, s.out);
+    }
 }
 
 }  // namespace filter

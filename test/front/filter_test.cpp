@@ -186,6 +186,14 @@ std::vector<filter_case> filter_cases(const std::string& name)
         // A delimiter that the common text is made of: "7" and "30"; "1", "2" and "3".
         {"a digit for delimiter", "7930\n", {.fields = field(1), .delimiter = '9'}, "0:00:07930\n", "", 0},
         {"a colon for delimiter", "1:2:3\n", {.fields = field(2), .delimiter = ':'}, "1:0:00:02:3\n", "", 0},
+        // One that another form takes for its own ends the field all the
+        // same: "1-02" is no days and hours alone, nor "1h" more than an hour.
+        {"a colon after days", "1-02:03:04\n", {.fields = field(1), .delimiter = ':', .invalid = on_invalid::fail},
+         "1-02:03:04\n", not_one("1, field 1", "'1-02'"), 2},
+        {"a blank for delimiter in a unit form", "1h 30min\n", {.fields = field(1), .delimiter = ' '}, "3600 30min\n", "", 0},
+        {"other forms between tabs", "a\t1-02:03:04\tP1DT1S\t1:30.25\r\n", {.fields = fields({{2, 0}}), .delimiter = '\t'},
+         "a\t93784\t86401\t90.25\r\n", "", 0},
+        {"a whole line of units, blanks around it", "  1h 30min \t\r\n", {}, "  5400 \t\r\n", "", 0},
         {"a CR delimiter before the LF", "a\r\n", {.fields = field(2), .delimiter = '\r'}, "",
          not_one("1, field 2", "''"), 2},
         // A list of fields, each converted, in place and as they come.
