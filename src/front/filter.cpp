@@ -326,6 +326,8 @@ private:
             common_end end{line};
             if (single_)
                 end = filter_common_lines(line);
+            else if (!summing_)
+                end.line = filter_common_lists(line);
             line = end.line;
             if (in_.peek() == end_of_input)
                 break;
@@ -435,13 +437,16 @@ private:
     // so, taking nothing of it, which it leaves to the ways below: nothing
     // that they alone need costs these lines a register or a call, some
     // twenty instructions a line where they were one loop. Where that
-    // line's field is found but is no common text, it says where.
+    // line's field is found but is no common text, it says where. Flattened,
+    // so that all it calls is made inline in it however large the rest of
+    // the filter grows: left to the compiler, the reading of a number or
+    // the making of a result was not, some fifteen instructions a line.
     struct common_end {
         std::uint64_t line;  // the number of the line not taken
         const char* from = nullptr;  // where its field begins, if so
         const char* newline = nullptr;  // where its LF is, if so
     };
-    common_end filter_common_lines(std::uint64_t line)
+    [[gnu::flatten]] common_end filter_common_lines(std::uint64_t line)
     {
         for (;; ++line) {
             const std::string_view buffered = in_.buffered();
@@ -466,6 +471,57 @@ private:
             else
                 put_converted<false>(start, {from, {}, 0}, to, newline + 1);
             in_.consume(static_cast<std::size_t>(newline + 1 - start));
+            out_.shown();
+        }
+    }
+
+    // The same for lines of which the set converts more than one field,
+    // where no total is kept (which the way that takes the line after would
+    // add again): each made in one room of the writer's buffer, with room
+    // for a result at each of its bytes. At a field that is no conversion
+    // the room is given back unused and the line left to the ways below,
+    // which say what is wrong: nothing may be said while the room is made,
+    // as a message first writes out what standard output has, which the room
+    // lies after. Returns the number of the line not taken. Flattened, as
+    // the common lines' loop is, so that all it calls is made inline in it.
+    [[gnu::noinline, gnu::flatten]] std::uint64_t filter_common_lists(std::uint64_t line)
+    {
+        using console::writer;
+        const std::size_t room_a_byte = conversion_text::longest_plain + padding_width_ + 1;
+        for (;; ++line) {
+            const std::string_view buffered = in_.buffered();
+            const auto* const newline = static_cast<const char*>(std::memchr(buffered.data(), o_.line_end, buffered.size()));
+            if (!newline)
+                return line;
+            const char* const start = buffered.data();
+            const std::size_t size = static_cast<std::size_t>(newline + 1 - start);
+            if (size >= held_line || size * room_a_byte + 2 * 16 > writer::buffer_size / 2)
+                return line;
+            bool taken = true;
+            out_.put_made(size * room_a_byte + 2 * 16, [&](char* const begin) {
+                char* p = begin;
+                const char* written = start;  // the line's bytes before it are made
+                walk_type walk(o_, first_wanted_);
+                for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+                    outcome result = outcome::done;
+                    const char* const to = convert_in_place<false>(walk, line, from, newline, result);
+                    if (result != outcome::done) {
+                        taken = false;
+                        return begin;
+                    }
+                    if (to) {
+                        const place at = placed(walk, from, to);
+                        p = writer::copy_from_buffer(p, {written, static_cast<std::size_t>(at.from - written)});
+                        p = make_placed(p, at);
+                        written = to;
+                    }
+                    from = walk.next_field(to ? to : walk.field_end(from, newline), newline);
+                }
+                return writer::copy_from_buffer(p, {written, static_cast<std::size_t>(newline + 1 - written)});
+            });
+            if (!taken)
+                return line;
+            in_.consume(size);
             out_.shown();
         }
     }
@@ -538,51 +594,14 @@ private:
         in_.consume(static_cast<std::size_t>(newline + 1 - start));
     }
 
-    // The same line where the set may convert more than one field of it:
-    // each run between them written as the next is found. (The line of one
-    // field is left to the way above, which makes it in one room and walks
-    // no further, some instructions a line; and this way kept out of it, so
-    // that the compiler still makes the one field's line inline.) Made once
-    // for --sum and once without it: a test of summing in its loop, never
-    // taken, still costs a line of two fields some thirty instructions.
+    // The same line where the set may convert more than one field of it,
+    // where it is not made in one room: each run between the fields written
+    // as the next is found. Made once for --sum and once without it: a test
+    // of summing in its loop, never taken, still costs a line of two fields
+    // some thirty instructions.
     template <bool summing>
     [[gnu::noinline, gnu::flatten]] bool filter_buffered_fields(std::uint64_t line, const char* start, const char* newline, outcome& result)
     {
-        // Most often the line is short and right: made whole in one room of
-        // the writer's buffer, as the line of one field is, with room for a
-        // result at each of its bytes. Nothing may be said while the room is
-        // made, as a message first writes out what standard output has,
-        // which the room lies after: at a wrong field the room is given back
-        // unused, and the line taken the way below, which says it. Nor is
-        // any total added there, which the way below would add again.
-        using console::writer;
-        const std::size_t size = static_cast<std::size_t>(newline + 1 - start);
-        const std::size_t each = conversion_text::longest_plain + padding_width_;
-        if (!summing && size < held_line && size * (each + 1) + 2 * 16 <= writer::buffer_size / 2) {
-            out_.put_made(size * (each + 1) + 2 * 16, [&](char* const begin) {
-                char* p = begin;
-                const char* written = start;  // the line's bytes before it are made
-                walk_type walk(o_, first_wanted_);
-                for (const char* from = walk.to_field(start, newline, true); walk.found();) {
-                    const char* const to = convert_in_place<false>(walk, line, from, newline, result);
-                    if (result != outcome::done)
-                        return begin;
-                    if (to) {
-                        const place at = placed(walk, from, to);
-                        p = writer::copy_from_buffer(p, {written, static_cast<std::size_t>(at.from - written)});
-                        p = make_placed(p, at);
-                        written = to;
-                    }
-                    from = walk.next_field(to ? to : walk.field_end(from, newline), newline);
-                }
-                return writer::copy_from_buffer(p, {written, static_cast<std::size_t>(newline + 1 - written)});
-            });
-            if (result == outcome::done) {
-                in_.consume(size);
-                return true;
-            }
-            result = outcome::done;
-        }
         // Where a wrong field stops the run, none of its line is written: a
         // line so short that all it can make (each byte a result at most)
         // stays in the writer's buffer with room to spare is held while it
