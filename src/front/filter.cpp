@@ -459,7 +459,15 @@ private:
             if (!walk.found() || !reads_quickly(walk, from, newline))
                 return {line};
             const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
-            const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_);
+            const char* to = conversion_text::parse_common(from, newline, at_end, conversion_);
+            // Any other form as programs write it is read here too, where no
+            // form goes on past the byte that ends the field: a call, out of
+            // the common text's way, that spares it the way below.
+            if (!to && walk.reads_past_field()) [[unlikely]] {
+                to = conversion_text::read_quickly(from, newline, newline + 8, conversion_);
+                if (to && !walk.ends_conversion_at(to, newline))
+                    to = nullptr;
+            }
             if (!to)
                 return {line, from, newline};
             if (summing_ && !add_to_total(0))
