@@ -130,7 +130,7 @@ public:
                     return end;
                 ++k_;
                 in_field_ = false;
-                blanks_from_ = p;
+                blanks_from_ = p++;  // a blank, as find_blank says
             }
             // A run of blanks is short, most often one: a byte a step.
             while (p < end && is_blank(*p))
@@ -170,7 +170,7 @@ public:
     // last field passed, or a whole line's before its conversion.
     std::size_t blanks_before(const char* at) const
     {
-        return in_field_ || o_.delimiter >= 0 ? 0 : static_cast<std::size_t>(at - blanks_from_);
+        return in_field_ || delimited || (whole_line_ && o_.delimiter >= 0) ? 0 : static_cast<std::size_t>(at - blanks_from_);
     }
 
     // Of the n blanks before the field found, those whose place an aligned
@@ -458,16 +458,7 @@ private:
             const char* const from = walk.to_field(start, newline, true);
             if (!walk.found() || !reads_quickly(walk, from, newline))
                 return {line};
-            const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
-            const char* to = conversion_text::parse_common(from, newline, at_end, conversion_);
-            // Any other form as programs write it is read here too, where no
-            // form goes on past the byte that ends the field: a call, out of
-            // the common text's way, that spares it the way below.
-            if (!to && walk.reads_past_field()) [[unlikely]] {
-                to = conversion_text::read_quickly(from, newline, newline + 8, conversion_);
-                if (to && !walk.ends_conversion_at(to, newline))
-                    to = nullptr;
-            }
+            const char* const to = read_field_quickly(walk, from, newline);
             if (!to)
                 return {line, from, newline};
             if (summing_ && !add_to_total(0))
@@ -679,30 +670,25 @@ private:
     // Made inline wherever it is called, as the compiler would not with
     // three callers, so that the line most often met keeps it in its loop.
     // Where it may not say so (says false), a field that is none sets
-    // result to failed and nothing more.
+    // result to failed and nothing more. common_tried says that the common
+    // lines' loop found the field no common text already.
     template <bool says = true, bool common_tried = false>
     [[gnu::always_inline]] const char* convert_in_place(const walk_type& walk, std::uint64_t line, const char* from, const char* newline,
                                  outcome& result)
     {
-        // Most often the field is the common text alone: read from where it
-        // begins, it is whole where a byte that ends the field follows, with
-        // no search for that byte first. A line so long that the field could
-        // be too long, as few are, is left to the way that finds its end.
+        // Most often the field is the common text alone, or another form as
+        // programs write it: read from where it begins, it is whole where a
+        // byte that ends the field follows, with no search for that byte
+        // first. A line so long that the field could be too long, as few
+        // are, is left to the way that finds its end.
         const bool quick = reads_quickly(walk, from, newline);
-        if (quick && !common_tried) {
-            const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
-            if (const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_))
+        if (quick) {
+            if (const char* const to = common_tried ? read_other_form_quickly(walk, from, newline)
+                                                    : read_field_quickly(walk, from, newline))
                 return to;
         }
-        // So is any other form as programs write it, where no form can go on
-        // past the byte that ends the field, as none can past a tab.
-        if (quick && walk.reads_past_field()) {
-            const char* const to = conversion_text::read_quickly(from, newline, newline + 8, conversion_);
-            if (to && walk.ends_conversion_at(to, newline))
-                return to;
-        }
-        // Any other field is no common text alone (but a whole line's with
-        // blanks after it, which the careful way reads too).
+        // Any other field is no such text alone (but a whole line's common
+        // text with blanks after it, which the careful way reads too).
         const char* const to = walk.field_end(from, newline);
         const typename walk_type::field f = walk.taken({from, static_cast<std::size_t>(to - from)}, to == newline);
         const reading how = f.too_long ? reading::too_long : quick ? reading::careful : reading::quick_first;
@@ -714,6 +700,30 @@ private:
             return nullptr;
         }
         return from + f.conversion;
+    }
+
+    // The field that begins at from, in a line whose LF is at newline, read
+    // with no look for its end first (which reads_quickly must allow) into
+    // conversion_: where it is the common text, or any other form as
+    // programs write it where no form goes on past the byte that ends the
+    // field (a call, out of the common text's way). Returns where its
+    // conversion ends, or nullptr for any other field, which the careful
+    // way must read, and judge.
+    [[gnu::always_inline]] const char* read_field_quickly(const walk_type& walk, const char* from, const char* newline)
+    {
+        const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
+        const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_);
+        if (!to) [[unlikely]]
+            return read_other_form_quickly(walk, from, newline);
+        return to;
+    }
+    // The same for any form but the common text.
+    [[gnu::always_inline]] const char* read_other_form_quickly(const walk_type& walk, const char* from, const char* newline)
+    {
+        if (!walk.reads_past_field())
+            return nullptr;
+        const char* const to = conversion_text::read_quickly(from, newline, newline + 8, conversion_);
+        return to && walk.ends_conversion_at(to, newline) ? to : nullptr;
     }
 
     // Whether the field that begins at from, in a line whose LF is at
