@@ -465,6 +465,18 @@ template <bool two_first = false>
 // Whether the byte at p, before end, is b.
 [[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b) { return p < end && *p == b; }
 
+// The digits of a shape's word as a number (0 to 99) of its pair at k.
+constexpr std::int32_t pair_at(std::uint64_t pairs, int k) { return static_cast<std::int32_t>(pairs >> (8 * k) & 0xFF); }
+
+// The last parts as most texts of two forms have them, each tested as one
+// word and its numbers made from it: after a D-H:M:S's days and its dash
+// and the first digit of its hours, ps's H:MM:SS; after an M:S's minutes,
+// the seconds with milliseconds, :SS.fff, as a track's length is written.
+// Both end before a byte that is no digit, so that a longer number is no
+// such text, and is left to the loop that reads any.
+constexpr words::shape elapsed_after_days = words::shape_of("9:99:99_");
+constexpr words::shape seconds_and_milliseconds = words::shape_of(":99.999_");
+
 // A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them, its first
 // number read already: the numbers parted by colons, the first by a dash
 // where days lead, a fraction after a point on the last.
@@ -476,6 +488,27 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
     c = {.seconds = first};
     std::size_t colons = 0;
     bool dashed = false;
+    if (loadable - p >= 10 && end - p >= 9 && *p == '-' && decimal::is_digit(p[1]) &&
+        words::has_shape(words::load(p + 2), elapsed_after_days)) {
+        const std::uint64_t values = words::load(p + 2) - elapsed_after_days.base;
+        const std::uint64_t pairs = words::pairs_value(values);
+        c = {.days = first};
+        c.hours = (p[1] - '0') * 10 + static_cast<std::int32_t>(values & 0xFF);
+        c.minutes = pair_at(pairs, 2);
+        c.seconds = pair_at(pairs, 5);
+        p += 9;
+        dashed = true;
+        colons = 2;
+    } else if (loadable - p >= 8 && end - p >= 7 && words::has_shape(words::load(p), seconds_and_milliseconds)) {
+        const std::uint64_t values = words::load(p) - seconds_and_milliseconds.base;
+        const std::uint64_t pairs = words::pairs_value(values);
+        c = {.what = kind::other_form,
+             .decimals = 3,
+             .minutes = first,
+             .seconds = pair_at(pairs, 1),
+             .fraction = static_cast<std::uint32_t>(pair_at(pairs, 4) * 10 + static_cast<std::int32_t>(values >> 48 & 0xFF))};
+        return p + 7;
+    }
     for (;;) {
         if (is_quickly(p, end, '-') && !dashed && colons == 0) {
             dashed = true;
