@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <utility>
 
 #include "duration/decimal.hpp"
@@ -465,7 +466,8 @@ template <bool two_first = false>
 // Whether the byte at p, before end, is b.
 [[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b) { return p < end && *p == b; }
 
-// The digits of a shape's word as a number (0 to 99) of its pair at k.
+// A byte of a shape's word (0 to 255): a digit's value, or the number
+// (0 to 99) of the pair that begins there.
 constexpr std::int32_t pair_at(std::uint64_t pairs, int k) { return static_cast<std::int32_t>(pairs >> (8 * k) & 0xFF); }
 
 // The last parts as most texts of two forms have them, each tested as one
@@ -476,6 +478,43 @@ constexpr std::int32_t pair_at(std::uint64_t pairs, int k) { return static_cast<
 // such text, and is left to the loop that reads any.
 constexpr words::shape elapsed_after_days = words::shape_of("9:99:99_");
 constexpr words::shape seconds_and_milliseconds = words::shape_of(":99.999_");
+
+// The same, p after their first number and before end, a dash or a colon
+// there, first: where the text goes on in one of those shapes, where it
+// ends (c set), or nullptr.
+[[gnu::always_inline]] inline const char* shaped_quickly(const char* p, const char* end, const char* loadable,
+                                                         std::int32_t first, conversion& c)
+{
+    if (*p == '-' && loadable - p >= 10 && end - p >= 9 && decimal::is_digit(p[1])) {
+        const std::uint64_t w = words::load(p + 2);
+        if (!words::has_shape(w, elapsed_after_days))
+            return nullptr;
+        const std::uint64_t values = w - elapsed_after_days.base;
+        const std::uint64_t pairs = words::pairs_value(values);
+        c = {.what = kind::other_form,
+             .hours = (p[1] - '0') * 10 + static_cast<std::int32_t>(values & 0xFF),
+             .minutes = pair_at(pairs, 2),
+             .seconds = pair_at(pairs, 5),
+             .days = first};
+        p += 9;
+        // ps writes no fraction; a text may.
+        return !is_quickly(p, end, '.') || take_fraction_quickly(++p, end, loadable, c) ? p : nullptr;
+    }
+    if (loadable - p >= 8 && end - p >= 7) {
+        const std::uint64_t w = words::load(p);
+        if (!words::has_shape(w, seconds_and_milliseconds))
+            return nullptr;
+        const std::uint64_t values = w - seconds_and_milliseconds.base;
+        const std::uint64_t pairs = words::pairs_value(values);
+        c = {.what = kind::other_form,
+             .decimals = 3,
+             .minutes = first,
+             .seconds = pair_at(pairs, 1),
+             .fraction = static_cast<std::uint32_t>(pair_at(pairs, 4) * 10 + pair_at(values, 6))};
+        return p + 7;
+    }
+    return nullptr;
+}
 
 // A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them, its first
 // number read already: the numbers parted by colons, the first by a dash
@@ -488,27 +527,6 @@ const char* parts_quickly(const char* p, const char* end, const char* loadable, 
     c = {.seconds = first};
     std::size_t colons = 0;
     bool dashed = false;
-    if (loadable - p >= 10 && end - p >= 9 && *p == '-' && decimal::is_digit(p[1]) &&
-        words::has_shape(words::load(p + 2), elapsed_after_days)) {
-        const std::uint64_t values = words::load(p + 2) - elapsed_after_days.base;
-        const std::uint64_t pairs = words::pairs_value(values);
-        c = {.days = first};
-        c.hours = (p[1] - '0') * 10 + static_cast<std::int32_t>(values & 0xFF);
-        c.minutes = pair_at(pairs, 2);
-        c.seconds = pair_at(pairs, 5);
-        p += 9;
-        dashed = true;
-        colons = 2;
-    } else if (loadable - p >= 8 && end - p >= 7 && words::has_shape(words::load(p), seconds_and_milliseconds)) {
-        const std::uint64_t values = words::load(p) - seconds_and_milliseconds.base;
-        const std::uint64_t pairs = words::pairs_value(values);
-        c = {.what = kind::other_form,
-             .decimals = 3,
-             .minutes = first,
-             .seconds = pair_at(pairs, 1),
-             .fraction = static_cast<std::uint32_t>(pair_at(pairs, 4) * 10 + static_cast<std::int32_t>(values >> 48 & 0xFF))};
-        return p + 7;
-    }
     for (;;) {
         if (is_quickly(p, end, '-') && !dashed && colons == 0) {
             dashed = true;
@@ -738,6 +756,13 @@ char* put_fraction(char* p, const conversion& c)
 {
     if (c.decimals == 0)
         return p;
+    // Up to three decimals, as most fractions have, are the three places
+    // of one entry, the digits they lack its last.
+    if (c.decimals <= 3) {
+        *p = '.';
+        console::digits::put_three_places(p + 1, c.fraction * powers_of_ten[3 - c.decimals]);
+        return p + 1 + c.decimals;
+    }
     // The digits of 10 to the power decimals and the fraction are a 1 and
     // the fraction's, the zeros before it kept: written as one number (below
     // 2 * 10^9, in 32 bits), whose 1 the point then takes the place of.
@@ -873,7 +898,7 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 
 // total seconds and the fraction of c, in the form to, not natural: a
 // conversion's, or a total's, whose hours may pass 32 bits.
-char* make_form(char* p, const conversion& c, std::uint64_t total, form to)
+[[gnu::noinline]] char* make_form(char* p, const conversion& c, std::uint64_t total, form to)
 {
     // The longest, within longest_plain, is ja's of a total: 15 digits of
     // days and 日, 2 and 時間, 2 and 分, 2 and a point and 9 decimals and
@@ -900,6 +925,11 @@ namespace detail {
 char* make_other(char* p, const conversion& c, form to)
 {
     const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
+    // The filter's most common result here, the seconds of an other form
+    // below 2^32, is made straight: no switch, and no call, for which
+    // registers would be kept.
+    if (resolved(to, c.what) == form::seconds && total <= std::numeric_limits<std::uint32_t>::max())
+        return put_fraction(console::digits::put_unsigned(p, static_cast<std::uint32_t>(total)), c);
     return make_form(p, c, total, resolved(to, c.what));
 }
 
@@ -919,10 +949,17 @@ const char* read_quickly(const char* p, const char* end, const char* loadable, c
     std::int32_t first = 0;
     if (!take_part_quickly(p, end, loadable, first))
         return nullptr;
-    // A unit's name, or the blanks before one, follow the number of a unit
-    // form, and no other.
-    const bool named = p < end && (is_ascii_letter(*p) || *p == ' ');
-    return named ? units_quickly(p, end, loadable, first, c) : parts_quickly(p, end, loadable, first, c);
+    if (p < end) {
+        // The byte after the first number tells the form: a dash or a
+        // colon a digit form's, a unit's name or the blanks before one a
+        // unit form's, and no other's.
+        if (*p == '-' || *p == ':') {
+            if (const char* const shaped = shaped_quickly(p, end, loadable, first, c))
+                return shaped;
+        } else if (is_ascii_letter(*p) || *p == ' ')
+            return units_quickly(p, end, loadable, first, c);
+    }
+    return parts_quickly(p, end, loadable, first, c);
 }
 
 conversion detail::parse_carefully(std::string_view text)
