@@ -554,6 +554,10 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     return p < end && (*p == upper || *p == upper - 'A' + 'a');
 }
 
+// ISO 8601's time as most have it, after its T and the first digit of its
+// hours.
+constexpr words::shape hours_minutes_seconds = words::shape_of("9H99M99S");
+
 // ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
 // (P1DT2H3M4.5S), from after its P, its letters in either case, a fraction
 // on the seconds alone: no weeks, years or months, no comma. It and the
@@ -572,6 +576,21 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     if (!is_letter_quickly(p, end, 'T'))
         return any ? p : nullptr;
     ++p;
+    // All three, as most are written, of one or two digits of hours and
+    // two of minutes and of seconds: the last eight bytes one word of
+    // their shape.
+    if (loadable - p >= 9 && end - p >= 8) {
+        const int two = decimal::is_digit(p[1]);
+        const std::uint64_t w = words::load(p + two);
+        if (decimal::is_digit(*p) && end - (p + two) >= 8 && words::has_shape(w, hours_minutes_seconds)) {
+            const std::uint64_t values = w - hours_minutes_seconds.base;
+            const std::uint64_t pairs = words::pairs_value(values);
+            c.hours = two * (*p - '0') * 10 + pair_at(values, 0);
+            c.minutes = pair_at(pairs, 2);
+            c.seconds = pair_at(pairs, 5);
+            return p + two + 8;
+        }
+    }
     // Hours, minutes and seconds, each at most once and in that order:
     // next counts those that can come no more.
     int next = 0;
@@ -648,6 +667,11 @@ std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
     return units_of_seconds;
 }
 
+// The minute among them, and what most timespans end in after a larger
+// unit, from the second digit of the minutes.
+constexpr std::size_t the_minute = static_cast<std::size_t>(&unit_of(duration::seconds_a_minute * a_second) - units);
+constexpr words::shape minutes_and_seconds_named = words::shape_of("9min 99s");
+
 bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 // Every name of a unit of whole seconds is in lower case.
 constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
@@ -676,6 +700,20 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
             return nullptr;
         seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
         next = i + 1;
+        // After a larger unit, minutes and seconds of two digits each, as
+        // a timespan has them most (" 49min 58s"): their last eight bytes
+        // one word of their shape, with no byte after it that goes on.
+        if (next <= the_minute && loadable - p >= 10 && end - p >= 10 && p[0] == ' ' && decimal::is_digit(p[1])) {
+            const std::uint64_t w = words::load(p + 2);
+            if (words::has_shape(w, minutes_and_seconds_named) &&
+                (end - p == 10 || !(is_name_byte(p[10]) || p[10] == ' ' || decimal::is_digit(p[10])))) {
+                const std::uint64_t values = w - minutes_and_seconds_named.base;
+                const auto minutes = static_cast<std::uint64_t>((p[1] - '0') * 10 + pair_at(values, 0));
+                seconds += minutes * duration::seconds_a_minute + static_cast<std::uint64_t>(pair_at(words::pairs_value(values), 5));
+                p += 10;
+                break;
+            }
+        }
         // The blanks before the next part are the text's; after the last,
         // they are not.
         const char* q = p;

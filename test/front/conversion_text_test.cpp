@@ -242,7 +242,8 @@ TEST(ConversionText, QuickWayAgreesOnTheFormsAsWrittenAndNearThem)
                                    "PT##M##.###S", "pt#h#m#s", "P#D", "##h ##min ##s", "#d ##h ##min",
                                    "##min ##.###s", "#h#min#s"};
     const char* const separators[] = {":", "-", ".", ",", " ", "", "x", "h", "min", "s", "D", "T", "M", "S"};
-    const char* const after[] = {"", "", "", "", ":", "-", ".", "5", "55", " ", "x", "\r", ":5"};
+    const char* const after[] = {"", "", "", "", ":", "-", ".", "5", "55", " ", "x", "\r", ":5", "ec", " 5ms", "5ms",
+                                 "\xC2\xB5", " x"};
     int taken = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text;
