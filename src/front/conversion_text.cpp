@@ -656,15 +656,61 @@ constexpr std::array<unit_of_seconds, units_of_seconds> pack_units()
 }
 constexpr std::array<unit_of_seconds, units_of_seconds> packed_units = pack_units();
 
+// Not constexpr, nor defined: where no multiplier below gives each name a
+// place of its own, compiling fails here.
+void no_multiplier_parts_the_names();
+
+// The names of the units of whole seconds, each in its place of a table
+// found by one multiplication: its packed name times a multiplier, the top
+// bits of the product. The multiplier is the first odd one of a sequence
+// spread over all 64 bits that gives no two names one place.
+constexpr int name_place_bits = 6;
+struct named_unit {
+    std::uint64_t name;
+    std::uint8_t unit;
+};
+using places_of_names = std::array<named_unit, std::size_t{1} << name_place_bits>;
+constexpr std::size_t place_of(std::uint64_t packed, std::uint64_t multiplier)
+{
+    return static_cast<std::size_t>((packed * multiplier) >> (64 - name_place_bits));
+}
+consteval std::uint64_t parting_multiplier()
+{
+    for (std::uint64_t k = 1; k <= 4096; ++k) {
+        const std::uint64_t multiplier = (k * 0x9E3779B97F4A7C15) | 1;
+        places_of_names t{};
+        bool parted = true;
+        for (std::size_t i = 0; i < units_of_seconds; ++i)
+            for (const std::uint64_t name : packed_units[i].names)
+                if (name != 0) {
+                    named_unit& e = t[place_of(name, multiplier)];
+                    parted = parted && e.name == 0;
+                    e.name = name;
+                }
+        if (parted)
+            return multiplier;
+    }
+    no_multiplier_parts_the_names();
+    return 0;
+}
+constexpr std::uint64_t name_multiplier = parting_multiplier();
+consteval places_of_names place_names()
+{
+    places_of_names t{};
+    for (std::size_t i = 0; i < units_of_seconds; ++i)
+        for (const std::uint64_t name : packed_units[i].names)
+            if (name != 0)
+                t[place_of(name, name_multiplier)] = {name, static_cast<std::uint8_t>(i)};
+    return t;
+}
+constexpr places_of_names units_by_name = place_names();
+
 // Which unit of whole seconds from next has the name packed (not 0), or
 // units_of_seconds.
 std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
 {
-    for (; next < units_of_seconds; ++next)
-        for (const std::uint64_t name : packed_units[next].names)
-            if (name == packed)
-                return next;
-    return units_of_seconds;
+    const named_unit& e = units_by_name[place_of(packed, name_multiplier)];
+    return e.name == packed && e.unit >= next ? e.unit : units_of_seconds;
 }
 
 // The minute among them, and what most timespans end in after a larger
