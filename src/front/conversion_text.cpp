@@ -554,9 +554,23 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     return p < end && (*p == upper || *p == upper - 'A' + 'a');
 }
 
-// ISO 8601's time as most have it, after its T and the first digit of its
-// hours.
-constexpr words::shape hours_minutes_seconds = words::shape_of("9H99M99S");
+// ISO 8601's time as most have it, after its T and the first digit of two
+// of its hours: one digit of hours, then one or two of minutes and of
+// seconds, the most common first.
+struct time_shape {
+    words::shape bytes;
+    int minute_digits, second_digits, length;
+};
+constexpr time_shape time_shapes[] = {
+    {words::shape_of("9H99M99S"), 2, 2, 8},
+    {words::shape_of("9H9M99S?"), 1, 2, 7},
+    {words::shape_of("9H99M9S?"), 2, 1, 7},
+    {words::shape_of("9H9M9S??"), 1, 1, 6},
+};
+constexpr int shortest_time =
+    std::min_element(std::begin(time_shapes), std::end(time_shapes),
+                     [](const time_shape& a, const time_shape& b) { return a.length < b.length; })
+        ->length;
 
 // ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
 // (P1DT2H3M4.5S), from after its P, its letters in either case, a fraction
@@ -576,20 +590,22 @@ constexpr words::shape hours_minutes_seconds = words::shape_of("9H99M99S");
     if (!is_letter_quickly(p, end, 'T'))
         return any ? p : nullptr;
     ++p;
-    // All three, as most are written, of one or two digits of hours and
-    // two of minutes and of seconds: the last eight bytes one word of
-    // their shape.
-    if (loadable - p >= 9 && end - p >= 8) {
-        const int two = decimal::is_digit(p[1]);
-        const std::uint64_t w = words::load(p + two);
-        if (decimal::is_digit(*p) && end - (p + two) >= 8 && words::has_shape(w, hours_minutes_seconds)) {
-            const std::uint64_t values = w - hours_minutes_seconds.base;
-            const std::uint64_t pairs = words::pairs_value(values);
-            c.hours = two * (*p - '0') * 10 + pair_at(values, 0);
-            c.minutes = pair_at(pairs, 2);
-            c.seconds = pair_at(pairs, 5);
-            return p + two + 8;
-        }
+    // All three, as most are written, of one or two digits each: after the
+    // first digit of two of hours, one word of one of their shapes.
+    if (loadable - p >= 9 && end - p >= shortest_time && decimal::is_digit(*p)) {
+        const char* const q = p + decimal::is_digit(p[1]);
+        const std::uint64_t w = words::load(q);
+        for (const time_shape& t : time_shapes)
+            if (end - q >= t.length && words::has_shape(w, t.bytes)) {
+                const std::uint64_t values = w - t.bytes.base;
+                const auto number = [values, pairs = words::pairs_value(values)](int at, int digits) {
+                    return pair_at(digits == 2 ? pairs : values, at);
+                };
+                c.hours = (q - p) * (*p - '0') * 10 + number(0, 1);
+                c.minutes = number(2, t.minute_digits);
+                c.seconds = number(3 + t.minute_digits, t.second_digits);
+                return q + t.length;
+            }
     }
     // Hours, minutes and seconds, each at most once and in that order:
     // next counts those that can come no more.
