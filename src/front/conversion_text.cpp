@@ -470,6 +470,12 @@ template <bool two_first = false>
 // (0 to 99) of the pair that begins there.
 constexpr std::int32_t pair_at(std::uint64_t pairs, int k) { return static_cast<std::int32_t>(pairs >> (8 * k) & 0xFF); }
 
+// The number of one or two digits at k of a shape's digit values.
+constexpr std::int32_t number_at(std::uint64_t values, int k, int digits)
+{
+    return pair_at(digits == 2 ? words::pairs_value(values) : values, k);
+}
+
 // The last parts as most texts of two forms have them, each tested as one
 // word and its numbers made from it: after a D-H:M:S's days and its dash
 // and the first digit of its hours, ps's H:MM:SS; after an M:S's minutes,
@@ -559,18 +565,22 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
 // seconds, the most common first.
 struct time_shape {
     words::shape bytes;
-    int minute_digits, second_digits, length;
+    int minutes_at, minute_digits, seconds_at, second_digits, length;
 };
 constexpr time_shape time_shapes[] = {
-    {words::shape_of("9H99M99S"), 2, 2, 8},
-    {words::shape_of("9H9M99S?"), 1, 2, 7},
-    {words::shape_of("9H99M9S?"), 2, 1, 7},
-    {words::shape_of("9H9M9S??"), 1, 1, 6},
+    {words::shape_of("9H99M99S"), 2, 2, 5, 2, 8},
+    {words::shape_of("9H9M99S?"), 2, 1, 4, 2, 7},
+    {words::shape_of("9H99M9S?"), 2, 2, 5, 1, 7},
+    {words::shape_of("9H9M9S??"), 2, 1, 4, 1, 6},
 };
-constexpr int shortest_time =
-    std::min_element(std::begin(time_shapes), std::end(time_shapes),
-                     [](const time_shape& a, const time_shape& b) { return a.length < b.length; })
-        ->length;
+template <std::size_t n>
+constexpr int shortest(const time_shape (&shapes)[n])
+{
+    int least = shapes[0].length;
+    for (const time_shape& t : shapes)
+        least = std::min(least, t.length);
+    return least;
+}
 
 // ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
 // (P1DT2H3M4.5S), from after its P, its letters in either case, a fraction
@@ -592,18 +602,15 @@ constexpr int shortest_time =
     ++p;
     // All three, as most are written, of one or two digits each: after the
     // first digit of two of hours, one word of one of their shapes.
-    if (loadable - p >= 9 && end - p >= shortest_time && decimal::is_digit(*p)) {
+    if (loadable - p >= 9 && end - p >= shortest(time_shapes) && decimal::is_digit(*p)) {
         const char* const q = p + decimal::is_digit(p[1]);
         const std::uint64_t w = words::load(q);
         for (const time_shape& t : time_shapes)
             if (end - q >= t.length && words::has_shape(w, t.bytes)) {
                 const std::uint64_t values = w - t.bytes.base;
-                const auto number = [values, pairs = words::pairs_value(values)](int at, int digits) {
-                    return pair_at(digits == 2 ? pairs : values, at);
-                };
-                c.hours = (q - p) * (*p - '0') * 10 + number(0, 1);
-                c.minutes = number(2, t.minute_digits);
-                c.seconds = number(3 + t.minute_digits, t.second_digits);
+                c.hours = (q - p) * (*p - '0') * 10 + number_at(values, 0, 1);
+                c.minutes = number_at(values, t.minutes_at, t.minute_digits);
+                c.seconds = number_at(values, t.seconds_at, t.second_digits);
                 return q + t.length;
             }
     }
@@ -730,9 +737,40 @@ std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
 }
 
 // The minute among them, and what most timespans end in after a larger
-// unit, from the second digit of the minutes.
+// unit, from the last digit of the minutes.
 constexpr std::size_t the_minute = static_cast<std::size_t>(&unit_of(duration::seconds_a_minute * a_second) - units);
-constexpr words::shape minutes_and_seconds_named = words::shape_of("9min 99s");
+constexpr time_shape timespan_shapes[] = {
+    {words::shape_of("9min 99s"), 0, 1, 5, 2, 8},
+    {words::shape_of("9min 9s?"), 0, 1, 5, 1, 7},
+};
+
+// After a larger unit, at p, minutes and seconds of one or two digits
+// each, as a timespan has them most (" 49min 58s"): after the first digit
+// of two of minutes, one word of one of their shapes, with no byte after it
+// that goes on. Where they are, their seconds added, p moved past them.
+[[gnu::always_inline]] inline bool timespan_ends_quickly(const char*& p, const char* end, const char* loadable,
+                                                         std::uint64_t& seconds)
+{
+    if (loadable - p < 10 || end - p < 1 + shortest(timespan_shapes) || p[0] != ' ' || !decimal::is_digit(p[1]))
+        return false;
+    const char* const q = p + 1 + decimal::is_digit(p[2]);
+    const std::uint64_t w = words::load(q);
+    for (const time_shape& t : timespan_shapes) {
+        const bool ends = end - q == t.length ||
+                          (end - q > t.length && !(is_name_byte(q[t.length]) || q[t.length] == ' ' ||
+                                                    decimal::is_digit(q[t.length])));
+        if (ends && words::has_shape(w, t.bytes)) {
+            const std::uint64_t values = w - t.bytes.base;
+            const auto minutes = static_cast<std::uint64_t>((q - p - 1) * (p[1] - '0') * 10 +
+                                                            number_at(values, t.minutes_at, t.minute_digits));
+            seconds += minutes * duration::seconds_a_minute +
+                       static_cast<std::uint64_t>(number_at(values, t.seconds_at, t.second_digits));
+            p = q + t.length;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 // Every name of a unit of whole seconds is in lower case.
@@ -762,20 +800,8 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
             return nullptr;
         seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
         next = i + 1;
-        // After a larger unit, minutes and seconds of two digits each, as
-        // a timespan has them most (" 49min 58s"): their last eight bytes
-        // one word of their shape, with no byte after it that goes on.
-        if (next <= the_minute && loadable - p >= 10 && end - p >= 10 && p[0] == ' ' && decimal::is_digit(p[1])) {
-            const std::uint64_t w = words::load(p + 2);
-            if (words::has_shape(w, minutes_and_seconds_named) &&
-                (end - p == 10 || !(is_name_byte(p[10]) || p[10] == ' ' || decimal::is_digit(p[10])))) {
-                const std::uint64_t values = w - minutes_and_seconds_named.base;
-                const auto minutes = static_cast<std::uint64_t>((p[1] - '0') * 10 + pair_at(values, 0));
-                seconds += minutes * duration::seconds_a_minute + static_cast<std::uint64_t>(pair_at(words::pairs_value(values), 5));
-                p += 10;
-                break;
-            }
-        }
+        if (next <= the_minute && timespan_ends_quickly(p, end, loadable, seconds))
+            break;
         // The blanks before the next part are the text's; after the last,
         // they are not.
         const char* q = p;
