@@ -573,6 +573,16 @@ constexpr time_shape time_shapes[] = {
     {words::shape_of("9H99M9S?"), 2, 2, 5, 1, 7},
     {words::shape_of("9H9M9S??"), 2, 1, 4, 1, 6},
 };
+// Whether take<t>() holds for any t of shapes, tried in order, each known
+// at compile time: its places are then constants, not loads from the table.
+template <const auto& shapes, typename Take>
+[[gnu::always_inline]] inline bool any_shape(Take take)
+{
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return (take.template operator()<shapes[i]>() || ...);
+    }(std::make_index_sequence<std::size(shapes)>{});
+}
+
 template <std::size_t n>
 constexpr int shortest(const time_shape (&shapes)[n])
 {
@@ -605,14 +615,18 @@ constexpr int shortest(const time_shape (&shapes)[n])
     if (loadable - p >= 9 && end - p >= shortest(time_shapes) && decimal::is_digit(*p)) {
         const char* const q = p + decimal::is_digit(p[1]);
         const std::uint64_t w = words::load(q);
-        for (const time_shape& t : time_shapes)
-            if (end - q >= t.length && words::has_shape(w, t.bytes)) {
+        const char* to = nullptr;
+        if (any_shape<time_shapes>([&]<time_shape t>() {
+                if (end - q < t.length || !words::has_shape(w, t.bytes))
+                    return false;
                 const std::uint64_t values = w - t.bytes.base;
                 c.hours = (q - p) * (*p - '0') * 10 + number_at(values, 0, 1);
                 c.minutes = number_at(values, t.minutes_at, t.minute_digits);
                 c.seconds = number_at(values, t.seconds_at, t.second_digits);
-                return q + t.length;
-            }
+                to = q + t.length;
+                return true;
+            }))
+            return to;
     }
     // Hours, minutes and seconds, each at most once and in that order:
     // next counts those that can come no more.
@@ -755,21 +769,20 @@ constexpr time_shape timespan_shapes[] = {
         return false;
     const char* const q = p + 1 + decimal::is_digit(p[2]);
     const std::uint64_t w = words::load(q);
-    for (const time_shape& t : timespan_shapes) {
+    return any_shape<timespan_shapes>([&]<time_shape t>() {
         const bool ends = end - q == t.length ||
                           (end - q > t.length && !(is_name_byte(q[t.length]) || q[t.length] == ' ' ||
                                                     decimal::is_digit(q[t.length])));
-        if (ends && words::has_shape(w, t.bytes)) {
-            const std::uint64_t values = w - t.bytes.base;
-            const auto minutes = static_cast<std::uint64_t>((q - p - 1) * (p[1] - '0') * 10 +
-                                                            number_at(values, t.minutes_at, t.minute_digits));
-            seconds += minutes * duration::seconds_a_minute +
-                       static_cast<std::uint64_t>(number_at(values, t.seconds_at, t.second_digits));
-            p = q + t.length;
-            return true;
-        }
-    }
-    return false;
+        if (!ends || !words::has_shape(w, t.bytes))
+            return false;
+        const std::uint64_t values = w - t.bytes.base;
+        const auto minutes = static_cast<std::uint64_t>((q - p - 1) * (p[1] - '0') * 10 +
+                                                        number_at(values, t.minutes_at, t.minute_digits));
+        seconds += minutes * duration::seconds_a_minute +
+                   static_cast<std::uint64_t>(number_at(values, t.seconds_at, t.second_digits));
+        p = q + t.length;
+        return true;
+    });
 }
 
 bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
