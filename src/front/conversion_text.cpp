@@ -17,6 +17,9 @@ namespace conversion_text {
 // Not constexpr, nor defined: reaching it makes the name of a unit there is
 // not fail to compile.
 void no_unit_of_that_length();
+// The same: where no multiplier gives each name of a unit a place of its own
+// (see parting_multiplier), compiling fails.
+void no_multiplier_parts_the_names();
 
 namespace {
 
@@ -692,10 +695,6 @@ constexpr std::array<unit_of_seconds, units_of_seconds> pack_units()
     return t;
 }
 constexpr std::array<unit_of_seconds, units_of_seconds> packed_units = pack_units();
-
-// Not constexpr, nor defined: where no multiplier below gives each name a
-// place of its own, compiling fails here.
-void no_multiplier_parts_the_names();
 
 // The names of the units of whole seconds, each in its place of a table
 // found by one multiplication: its packed name times a multiplier, the top
