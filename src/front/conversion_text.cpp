@@ -563,13 +563,16 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     return p < end && (*p == upper || *p == upper - 'A' + 'a');
 }
 
-// ISO 8601's time as most have it, after its T and the first digit of two
-// of its hours: one digit of hours, then one or two of minutes and of
-// seconds, the most common first.
+// A time's last parts as one word of their shape: where its minutes and
+// its seconds lie among the word's digit values, of how many digits, and
+// how many of its bytes it takes.
 struct time_shape {
     words::shape bytes;
     int minutes_at, minute_digits, seconds_at, second_digits, length;
 };
+// ISO 8601's time as most have it, after its T and the first digit of two
+// of its hours: one digit of hours, then one or two of minutes and of
+// seconds, the most common first.
 constexpr time_shape time_shapes[] = {
     {words::shape_of("9H99M99S"), 2, 2, 5, 2, 8},
     {words::shape_of("9H9M99S?"), 2, 1, 4, 2, 7},
@@ -586,6 +589,7 @@ template <const auto& shapes, typename Take>
     }(std::make_index_sequence<std::size(shapes)>{});
 }
 
+// The fewest bytes that any of shapes takes.
 template <std::size_t n>
 constexpr int shortest(const time_shape (&shapes)[n])
 {
@@ -623,7 +627,7 @@ constexpr int shortest(const time_shape (&shapes)[n])
                 if (end - q < t.length || !words::has_shape(w, t.bytes))
                     return false;
                 const std::uint64_t values = w - t.bytes.base;
-                c.hours = (q - p) * (*p - '0') * 10 + number_at(values, 0, 1);
+                c.hours = static_cast<std::int32_t>(q - p) * (*p - '0') * 10 + number_at(values, 0, 1);
                 c.minutes = number_at(values, t.minutes_at, t.minute_digits);
                 c.seconds = number_at(values, t.seconds_at, t.second_digits);
                 to = q + t.length;
@@ -775,7 +779,7 @@ constexpr time_shape timespan_shapes[] = {
         if (!ends || !words::has_shape(w, t.bytes))
             return false;
         const std::uint64_t values = w - t.bytes.base;
-        const auto minutes = static_cast<std::uint64_t>((q - p - 1) * (p[1] - '0') * 10 +
+        const auto minutes = static_cast<std::uint64_t>(static_cast<std::int32_t>(q - p - 1) * (p[1] - '0') * 10 +
                                                         number_at(values, t.minutes_at, t.minute_digits));
         seconds += minutes * duration::seconds_a_minute +
                    static_cast<std::uint64_t>(number_at(values, t.seconds_at, t.second_digits));
