@@ -94,6 +94,13 @@ inline char* put_unsigned(char* p, std::uint32_t v)
     return detail::put_large(p, v);
 }
 
+// v from 0 to 999 in three places, 0s before it, a byte after them written
+// over.
+inline char* put_three_places(char* p, std::uint32_t v)
+{
+    return detail::put_entry(p, detail::padded_three_digit_texts[v]);
+}
+
 // v from 0 to 99 in two places, a 0 before a single digit.
 inline char* put_two_digits(char* p, std::uint32_t v)
 {

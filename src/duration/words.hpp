@@ -99,6 +99,54 @@ constexpr bool leads_two_digits(W w)
     return (not_digit_marks(w) & 0xFFFFFF) == 0x800000;
 }
 
+// A fixed run of eight bytes, as programs write a duration's last parts
+// (":34.567" and the byte after it): '9' a decimal digit, any other byte
+// itself, and last, where it ends before the word does, '_', a byte that
+// is no digit, or '?', any byte. Less base, a word of that shape is 0 to 9
+// in each byte of a digit and 0 in each of a byte itself: a byte past
+// those has its high bit set once step is added, one below them has it
+// already. Where every byte below the '_' holds, none borrows or carries,
+// so that the marks are exact up to it, and the '_' is marked exactly
+// where it is no digit; the marks of a '?' are not looked at.
+struct shape {
+    std::uint64_t base, step, marked, looked_at;
+};
+
+// Not constexpr, nor defined: a '_' before a shape's last byte, whose
+// borrow would spoil the bytes above it, or a '?' before one looked at,
+// fails to compile.
+void no_byte_after_the_last_of_a_shape();
+
+consteval shape shape_of(const char (&bytes)[9])
+{
+    shape s = {0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        const char b = bytes[k];
+        if ((b == '_' && k != 7) || (b != '?' && k > 0 && bytes[k - 1] == '?'))
+            no_byte_after_the_last_of_a_shape();
+        if (b == '?')
+            continue;
+        const bool digit = b == '9' || b == '_';
+        s.base |= std::uint64_t{static_cast<unsigned char>(digit ? '0' : b)} << (8 * k);
+        s.step |= std::uint64_t{digit ? 0x76u : 0x7Fu} << (8 * k);
+        s.marked |= std::uint64_t{b == '_' ? 0x80u : 0u} << (8 * k);
+        s.looked_at |= std::uint64_t{0x80} << (8 * k);
+    }
+    return s;
+}
+
+// Whether w has that shape; where it has, w - s.base is each digit's value.
+constexpr bool has_shape(std::uint64_t w, shape s)
+{
+    const std::uint64_t d = w - s.base;
+    return ((d | (d + s.step)) & s.looked_at) == s.marked;
+}
+
+// The two-digit numbers of a shape's digit values (a word less its base),
+// each in the byte of its first digit: values >> 8k & 0xFF for the pair at
+// k. Every pair of digits is 99 at most and carries into no other.
+constexpr std::uint64_t pairs_value(std::uint64_t values) { return values * 10 + (values >> 8); }
+
 // The value of w's lowest n bytes (1 <= n <= its bytes), which must be
 // digits. Made digit values, they are moved to the top of the word behind
 // zeros, which change no value (the bytes above them, which a borrow may

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <utility>
 
 #include "duration/decimal.hpp"
@@ -16,6 +17,9 @@ namespace conversion_text {
 // Not constexpr, nor defined: reaching it makes the name of a unit there is
 // not fail to compile.
 void no_unit_of_that_length();
+// The same: where no multiplier gives each name of a unit a place of its own
+// (see parting_multiplier), compiling fails.
+void no_multiplier_parts_the_names();
 
 namespace {
 
@@ -298,18 +302,18 @@ failure::kind add_part(decimal::run whole, std::string_view fraction, const unit
     return add_fraction(decimal::leading(fraction).value * each, fraction.size(), in_seconds, t);
 }
 
-// A total as a conversion's parts, its fraction in decimals.
+// A total as a conversion's parts, its fraction in decimals: its whole days
+// and the seconds below a day, all that a result of it is made from, with
+// no division into hours and minutes that it would add up again.
 conversion split(reckoning t, std::uint8_t decimals)
 {
     const std::uint64_t seconds = t.seconds + t.nanoseconds / a_second;
-    const std::uint64_t days = duration::days_of(seconds), rest = duration::below_a_day(seconds);
+    const std::uint64_t days = duration::days_of(seconds);
     if (days > static_cast<std::uint64_t>(duration::largest))
         return refused(failure::kind::too_large);
     return {.what = kind::other_form,
             .decimals = decimals,
-            .hours = static_cast<std::int32_t>(duration::hours_of(rest)),
-            .minutes = static_cast<std::int32_t>(duration::minutes_of(rest)),
-            .seconds = static_cast<std::int32_t>(duration::seconds_of(rest)),
+            .seconds = static_cast<std::int32_t>(duration::below_a_day(seconds)),
             .days = static_cast<std::int32_t>(days),
             .fraction = static_cast<std::uint32_t>(t.nanoseconds % a_second / ten_to(most_decimals - decimals))};
 }
@@ -465,6 +469,62 @@ template <bool two_first = false>
 // Whether the byte at p, before end, is b.
 [[gnu::always_inline]] inline bool is_quickly(const char* p, const char* end, char b) { return p < end && *p == b; }
 
+// A byte of a shape's word (0 to 255): a digit's value, or the number
+// (0 to 99) of the pair that begins there.
+constexpr std::int32_t pair_at(std::uint64_t pairs, int k) { return static_cast<std::int32_t>(pairs >> (8 * k) & 0xFF); }
+
+// The number of one or two digits at k of a shape's digit values.
+constexpr std::int32_t number_at(std::uint64_t values, int k, int digits)
+{
+    return pair_at(digits == 2 ? words::pairs_value(values) : values, k);
+}
+
+// The last parts as most texts of two forms have them, each tested as one
+// word and its numbers made from it: after a D-H:M:S's days and its dash
+// and the first digit of its hours, ps's H:MM:SS; after an M:S's minutes,
+// the seconds with milliseconds, :SS.fff, as a track's length is written.
+// Both end before a byte that is no digit, so that a longer number is no
+// such text, and is left to the loop that reads any.
+constexpr words::shape elapsed_after_days = words::shape_of("9:99:99_");
+constexpr words::shape seconds_and_milliseconds = words::shape_of(":99.999_");
+
+// The same, p after their first number and before end, a dash or a colon
+// there, first: where the text goes on in one of those shapes, where it
+// ends (c set), or nullptr.
+[[gnu::always_inline]] inline const char* shaped_quickly(const char* p, const char* end, const char* loadable,
+                                                         std::int32_t first, conversion& c)
+{
+    if (*p == '-' && loadable - p >= 10 && end - p >= 9 && decimal::is_digit(p[1])) {
+        const std::uint64_t w = words::load(p + 2);
+        if (!words::has_shape(w, elapsed_after_days))
+            return nullptr;
+        const std::uint64_t values = w - elapsed_after_days.base;
+        const std::uint64_t pairs = words::pairs_value(values);
+        c = {.what = kind::other_form,
+             .hours = (p[1] - '0') * 10 + static_cast<std::int32_t>(values & 0xFF),
+             .minutes = pair_at(pairs, 2),
+             .seconds = pair_at(pairs, 5),
+             .days = first};
+        p += 9;
+        // ps writes no fraction; a text may.
+        return !is_quickly(p, end, '.') || take_fraction_quickly(++p, end, loadable, c) ? p : nullptr;
+    }
+    if (loadable - p >= 8 && end - p >= 7) {
+        const std::uint64_t w = words::load(p);
+        if (!words::has_shape(w, seconds_and_milliseconds))
+            return nullptr;
+        const std::uint64_t values = w - seconds_and_milliseconds.base;
+        const std::uint64_t pairs = words::pairs_value(values);
+        c = {.what = kind::other_form,
+             .decimals = 3,
+             .minutes = first,
+             .seconds = pair_at(pairs, 1),
+             .fraction = static_cast<std::uint32_t>(pair_at(pairs, 4) * 10 + pair_at(values, 6))};
+        return p + 7;
+    }
+    return nullptr;
+}
+
 // A count, M:S, H:M:S or D-H:M:S, as parse_parts reads them, its first
 // number read already: the numbers parted by colons, the first by a dash
 // where days lead, a fraction after a point on the last.
@@ -503,6 +563,42 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     return p < end && (*p == upper || *p == upper - 'A' + 'a');
 }
 
+// A time's last parts as one word of their shape: where its minutes and
+// its seconds lie among the word's digit values, of how many digits, and
+// how many of its bytes it takes.
+struct time_shape {
+    words::shape bytes;
+    int minutes_at, minute_digits, seconds_at, second_digits, length;
+};
+// ISO 8601's time as most have it, after its T and the first digit of two
+// of its hours: one digit of hours, then one or two of minutes and of
+// seconds, the most common first.
+constexpr time_shape time_shapes[] = {
+    {words::shape_of("9H99M99S"), 2, 2, 5, 2, 8},
+    {words::shape_of("9H9M99S?"), 2, 1, 4, 2, 7},
+    {words::shape_of("9H99M9S?"), 2, 2, 5, 1, 7},
+    {words::shape_of("9H9M9S??"), 2, 1, 4, 1, 6},
+};
+// Whether take<t>() holds for any t of shapes, tried in order, each known
+// at compile time: its places are then constants, not loads from the table.
+template <const auto& shapes, typename Take>
+[[gnu::always_inline]] inline bool any_shape(Take take)
+{
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return (take.template operator()<shapes[i]>() || ...);
+    }(std::make_index_sequence<std::size(shapes)>{});
+}
+
+// The fewest bytes that any of shapes takes.
+template <std::size_t n>
+constexpr int shortest(const time_shape (&shapes)[n])
+{
+    int least = shapes[0].length;
+    for (const time_shape& t : shapes)
+        least = std::min(least, t.length);
+    return least;
+}
+
 // ISO 8601 as parse_iso reads it, of days, hours, minutes and seconds alone
 // (P1DT2H3M4.5S), from after its P, its letters in either case, a fraction
 // on the seconds alone: no weeks, years or months, no comma. It and the
@@ -521,6 +617,24 @@ bool is_letter_quickly(const char* p, const char* end, char upper)
     if (!is_letter_quickly(p, end, 'T'))
         return any ? p : nullptr;
     ++p;
+    // All three, as most are written, of one or two digits each: after the
+    // first digit of two of hours, one word of one of their shapes.
+    if (loadable - p >= 9 && end - p >= shortest(time_shapes) && decimal::is_digit(*p)) {
+        const char* const q = p + decimal::is_digit(p[1]);
+        const std::uint64_t w = words::load(q);
+        const char* to = nullptr;
+        if (any_shape<time_shapes>([&]<time_shape t>() {
+                if (end - q < t.length || !words::has_shape(w, t.bytes))
+                    return false;
+                const std::uint64_t values = w - t.bytes.base;
+                c.hours = static_cast<std::int32_t>(q - p) * (*p - '0') * 10 + number_at(values, 0, 1);
+                c.minutes = number_at(values, t.minutes_at, t.minute_digits);
+                c.seconds = number_at(values, t.seconds_at, t.second_digits);
+                to = q + t.length;
+                return true;
+            }))
+            return to;
+    }
     // Hours, minutes and seconds, each at most once and in that order:
     // next counts those that can come no more.
     int next = 0;
@@ -586,15 +700,92 @@ constexpr std::array<unit_of_seconds, units_of_seconds> pack_units()
 }
 constexpr std::array<unit_of_seconds, units_of_seconds> packed_units = pack_units();
 
+// The names of the units of whole seconds, each in its place of a table
+// found by one multiplication: its packed name times a multiplier, the top
+// bits of the product. The multiplier is the first odd one of a sequence
+// spread over all 64 bits that gives no two names one place.
+constexpr int name_place_bits = 6;
+struct named_unit {
+    std::uint64_t name;
+    std::uint8_t unit;
+};
+using places_of_names = std::array<named_unit, std::size_t{1} << name_place_bits>;
+constexpr std::size_t place_of(std::uint64_t packed, std::uint64_t multiplier)
+{
+    return static_cast<std::size_t>((packed * multiplier) >> (64 - name_place_bits));
+}
+consteval std::uint64_t parting_multiplier()
+{
+    for (std::uint64_t k = 1; k <= 4096; ++k) {
+        const std::uint64_t multiplier = (k * 0x9E3779B97F4A7C15) | 1;
+        places_of_names t{};
+        bool parted = true;
+        for (std::size_t i = 0; i < units_of_seconds; ++i)
+            for (const std::uint64_t name : packed_units[i].names)
+                if (name != 0) {
+                    named_unit& e = t[place_of(name, multiplier)];
+                    parted = parted && e.name == 0;
+                    e.name = name;
+                }
+        if (parted)
+            return multiplier;
+    }
+    no_multiplier_parts_the_names();
+    return 0;
+}
+constexpr std::uint64_t name_multiplier = parting_multiplier();
+consteval places_of_names place_names()
+{
+    places_of_names t{};
+    for (std::size_t i = 0; i < units_of_seconds; ++i)
+        for (const std::uint64_t name : packed_units[i].names)
+            if (name != 0)
+                t[place_of(name, name_multiplier)] = {name, static_cast<std::uint8_t>(i)};
+    return t;
+}
+constexpr places_of_names units_by_name = place_names();
+
 // Which unit of whole seconds from next has the name packed (not 0), or
 // units_of_seconds.
 std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
 {
-    for (; next < units_of_seconds; ++next)
-        for (const std::uint64_t name : packed_units[next].names)
-            if (name == packed)
-                return next;
-    return units_of_seconds;
+    const named_unit& e = units_by_name[place_of(packed, name_multiplier)];
+    return e.name == packed && e.unit >= next ? e.unit : units_of_seconds;
+}
+
+// The minute among them, and what most timespans end in after a larger
+// unit, from the last digit of the minutes.
+constexpr std::size_t the_minute = static_cast<std::size_t>(&unit_of(duration::seconds_a_minute * a_second) - units);
+constexpr time_shape timespan_shapes[] = {
+    {words::shape_of("9min 99s"), 0, 1, 5, 2, 8},
+    {words::shape_of("9min 9s?"), 0, 1, 5, 1, 7},
+};
+
+// After a larger unit, at p, minutes and seconds of one or two digits
+// each, as a timespan has them most (" 49min 58s"): after the first digit
+// of two of minutes, one word of one of their shapes, with no byte after it
+// that goes on. Where they are, their seconds added, p moved past them.
+[[gnu::always_inline]] inline bool timespan_ends_quickly(const char*& p, const char* end, const char* loadable,
+                                                         std::uint64_t& seconds)
+{
+    if (loadable - p < 10 || end - p < 1 + shortest(timespan_shapes) || p[0] != ' ' || !decimal::is_digit(p[1]))
+        return false;
+    const char* const q = p + 1 + decimal::is_digit(p[2]);
+    const std::uint64_t w = words::load(q);
+    return any_shape<timespan_shapes>([&]<time_shape t>() {
+        const bool ends = end - q == t.length ||
+                          (end - q > t.length && !(is_name_byte(q[t.length]) || q[t.length] == ' ' ||
+                                                    decimal::is_digit(q[t.length])));
+        if (!ends || !words::has_shape(w, t.bytes))
+            return false;
+        const std::uint64_t values = w - t.bytes.base;
+        const auto minutes = static_cast<std::uint64_t>(static_cast<std::int32_t>(q - p - 1) * (p[1] - '0') * 10 +
+                                                        number_at(values, t.minutes_at, t.minute_digits));
+        seconds += minutes * duration::seconds_a_minute +
+                   static_cast<std::uint64_t>(number_at(values, t.seconds_at, t.second_digits));
+        p = q + t.length;
+        return true;
+    });
 }
 
 bool is_ascii_letter(char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
@@ -625,6 +816,8 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
             return nullptr;
         seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
         next = i + 1;
+        if (next <= the_minute && timespan_ends_quickly(p, end, loadable, seconds))
+            break;
         // The blanks before the next part are the text's; after the last,
         // they are not.
         const char* q = p;
@@ -705,6 +898,13 @@ char* put_fraction(char* p, const conversion& c)
 {
     if (c.decimals == 0)
         return p;
+    // Up to three decimals, as most fractions have, are the three places
+    // of one entry, the digits they lack its last.
+    if (c.decimals <= 3) {
+        *p = '.';
+        console::digits::put_three_places(p + 1, c.fraction * powers_of_ten[3 - c.decimals]);
+        return p + 1 + c.decimals;
+    }
     // The digits of 10 to the power decimals and the fraction are a 1 and
     // the fraction's, the zeros before it kept: written as one number (below
     // 2 * 10^9, in 32 bits), whose 1 the point then takes the place of.
@@ -840,7 +1040,7 @@ char* put_part(char* p, std::uint64_t value, std::string_view unit)
 
 // total seconds and the fraction of c, in the form to, not natural: a
 // conversion's, or a total's, whose hours may pass 32 bits.
-char* make_form(char* p, const conversion& c, std::uint64_t total, form to)
+[[gnu::noinline]] char* make_form(char* p, const conversion& c, std::uint64_t total, form to)
 {
     // The longest, within longest_plain, is ja's of a total: 15 digits of
     // days and 日, 2 and 時間, 2 and 分, 2 and a point and 9 decimals and
@@ -867,6 +1067,11 @@ namespace detail {
 char* make_other(char* p, const conversion& c, form to)
 {
     const auto total = static_cast<std::uint64_t>(duration::total(c.days, c.hours, c.minutes, c.seconds));
+    // The filter's most common result here, the seconds of an other form
+    // below 2^32, is made straight: no switch, and no call, for which
+    // registers would be kept.
+    if (resolved(to, c.what) == form::seconds && total <= std::numeric_limits<std::uint32_t>::max())
+        return put_fraction(console::digits::put_unsigned(p, static_cast<std::uint32_t>(total)), c);
     return make_form(p, c, total, resolved(to, c.what));
 }
 
@@ -886,10 +1091,17 @@ const char* read_quickly(const char* p, const char* end, const char* loadable, c
     std::int32_t first = 0;
     if (!take_part_quickly(p, end, loadable, first))
         return nullptr;
-    // A unit's name, or the blanks before one, follow the number of a unit
-    // form, and no other.
-    const bool named = p < end && (is_ascii_letter(*p) || *p == ' ');
-    return named ? units_quickly(p, end, loadable, first, c) : parts_quickly(p, end, loadable, first, c);
+    if (p < end) {
+        // The byte after the first number tells the form: a dash or a
+        // colon a digit form's, a unit's name or the blanks before one a
+        // unit form's, and no other's.
+        if (*p == '-' || *p == ':') {
+            if (const char* const shaped = shaped_quickly(p, end, loadable, first, c))
+                return shaped;
+        } else if (is_ascii_letter(*p) || *p == ' ')
+            return units_quickly(p, end, loadable, first, c);
+    }
+    return parts_quickly(p, end, loadable, first, c);
 }
 
 conversion detail::parse_carefully(std::string_view text)

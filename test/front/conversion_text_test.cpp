@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "duration/decimal.hpp"
 #include "front/conversion_text.hpp"
 #include "support/test_settings.hpp"
 
@@ -149,13 +150,55 @@ testing::AssertionResult same_whole(const conversion& got, const conversion& exp
                                        << expected.fraction << " (" << int{expected.decimals} << ")";
 }
 
-// The quick way of the other forms against the careful way, over texts
-// made of their pieces at random (numbers of every length, the forms'
-// separators and letters, units' names, blanks): parse, which tries it
-// first, and parse_padded, with digits past the text or none, read each
-// text as the careful way alone does; and read_quickly, told that the
-// bytes past an LF after the text may be loaded, takes only what the
-// careful way reads the same, where it stops before the text's end.
+// The quick way of text against the careful way: parse, which tries it
+// first, and parse_padded, with digits past the text or none (from past),
+// read it as the careful way alone does; and read_quickly, told that the
+// bytes past the text may be loaded where the first is no digit, takes
+// only what the careful way reads the same, and stops before a digit only
+// where the text is no conversion. Says whether read_quickly took any of
+// it.
+testing::AssertionResult quick_agrees(const std::string& text, const std::string& past, bool& taken)
+{
+    taken = false;
+    const conversion careful = conversion_text::detail::parse_carefully(text);
+    if (auto r = same_whole(conversion_text::parse(text), careful); !r)
+        return r << " (parse)";
+    const std::string buffer = text + past;
+    if (auto r = same_whole(conversion_text::parse_padded(std::string_view(buffer).substr(0, text.size())), careful); !r)
+        return r << " (parse_padded, then " << testing::PrintToString(past) << ")";
+    if (decimal::is_digit(past[0]))
+        return testing::AssertionSuccess();  // read_quickly is told what past its end may load
+    conversion quick;
+    const char* const begin = buffer.data();
+    const char* const end = begin + text.size();
+    const char* const to = conversion_text::read_quickly(begin, end, end + 16, quick);
+    if (!to)
+        return testing::AssertionSuccess();
+    taken = true;
+    if (to > end)
+        return testing::AssertionFailure() << "read " << to - end << " bytes past the text";
+    const std::string read(begin, to);
+    if (!conversion_text::is_conversion(quick))
+        return testing::AssertionFailure() << "read " << testing::PrintToString(read) << " refused";
+    if (auto r = same_whole(quick, conversion_text::detail::parse_carefully(read)); !r)
+        return r << " (read " << testing::PrintToString(read) << ")";
+    if (to != end && conversion_text::is_conversion(careful) && decimal::is_digit(*to))
+        return testing::AssertionFailure() << "read " << testing::PrintToString(read) << " and stopped before a digit";
+    return testing::AssertionSuccess();
+}
+
+// Bytes past a text: digits, or not, or the pieces of a form, any of them
+// after a byte that ends the text, as a delimiter may be (a separator of
+// the forms too).
+std::string past_of(std::mt19937_64& random)
+{
+    const char* const ends[] = {"", "\n", "\t", ":", ".", "-", " "};
+    const char* const after[] = {"7777777777777777", "xxxxxxxxxxxxxxxx", "02:03:04.567:8901"};
+    return std::string(ends[random() % std::size(ends)]) + after[random() % std::size(after)];
+}
+
+// The quick way over texts made of the forms' pieces at random (numbers of
+// every length, the forms' separators and letters, units' names, blanks).
 TEST(ConversionText, QuickWayAgreesWithTheCarefulOne)
 {
     const std::uint64_t seed = test_seed();
@@ -176,26 +219,59 @@ TEST(ConversionText, QuickWayAgreesWithTheCarefulOne)
             if (parts > 1 || random() % 2)
                 text += pick(after_numbers);
         }
-        SCOPED_TRACE(testing::PrintToString(text));
-        ASSERT_TRUE(same_whole(conversion_text::parse(text), conversion_text::detail::parse_carefully(text)));
-        // Bytes past the text: digits or not, or an LF and then those.
-        const std::string past = std::string(random() % 2 ? "\n" : "") + std::string(16, random() % 2 ? '7' : 'x');
-        const std::string buffer = text + past;
-        ASSERT_TRUE(same_whole(conversion_text::parse_padded(std::string_view(buffer).substr(0, text.size())),
-                               conversion_text::detail::parse_carefully(text)))
-            << "parse_padded, then " << testing::PrintToString(past);
-        if (past[0] != '\n')
-            continue;  // read_quickly is told what past its end may load
-        conversion quick;
-        const char* const begin = buffer.data();
-        const char* const end = begin + text.size();
-        if (const char* const to = conversion_text::read_quickly(begin, end, end + 16, quick)) {
-            ++taken;
-            const std::string_view read(begin, static_cast<std::size_t>(to - begin));
-            ASSERT_TRUE(conversion_text::is_conversion(quick));
-            ASSERT_TRUE(same_whole(quick, conversion_text::detail::parse_carefully(read)))
-                << "read " << testing::PrintToString(std::string(read));
+        bool took = false;
+        ASSERT_TRUE(quick_agrees(text, past_of(random), took)) << testing::PrintToString(text);
+        taken += took;
+    }
+    std::printf("%d texts taken the quick way from %s\n", taken, seed_said(seed).c_str());
+}
+
+// The same over the forms as programs write them (ps's 1-02:03:04, a
+// track's 12:34.567, P1DT2H3M4S, 1h 2min 3s) and their near misses: each
+// number of the length it has there, or one more or less, or of any; each
+// separator now and then another; a part left out; a byte after the text.
+TEST(ConversionText, QuickWayAgreesOnTheFormsAsWrittenAndNearThem)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE(seed_said(seed));
+    std::mt19937_64 random(seed);
+    const auto pick = [&random](const auto& among) { return among[random() % std::size(among)]; };
+    // '#' a digit; a run of them, a number.
+    const char* const written[] = {"#-##:##:##", "##-##:##:##", "#-##:##:##.###", "##:##", "#:##.###",
+                                   "#####:##.###", "##:##.##", "##:##:##.###", "P#DT#H#M#S", "P##DT##H##M##S",
+                                   "PT##M##.###S", "pt#h#m#s", "P#D", "##h ##min ##s", "#d ##h ##min",
+                                   "##min ##.###s", "#h#min#s"};
+    const char* const separators[] = {":", "-", ".", ",", " ", "", "x", "h", "min", "s", "D", "T", "M", "S"};
+    const char* const after[] = {"", "", "", "", ":", "-", ".", "5", "55", " ", "x", "\r", ":5", "ec", " 5ms", "5ms",
+                                 "\xC2\xB5", " x"};
+    int taken = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (const char* t = pick(written); *t;) {
+            if (*t != '#') {
+                if (random() % 16 == 0)
+                    text += pick(separators);
+                else if (random() % 32 != 0)
+                    text += *t;
+                ++t;
+                continue;
+            }
+            int digits = 0;
+            for (; *t == '#'; ++t)
+                ++digits;
+            switch (random() % 16) {
+            case 0: --digits; break;
+            case 1: ++digits; break;
+            case 2: digits = static_cast<int>(random() % 21); break;
+            default: break;
+            }
+            for (int d = 0; d < digits; ++d)
+                text += static_cast<char>('0' + random() % 10);
         }
+        text += pick(after);
+        bool took = false;
+        ASSERT_TRUE(quick_agrees(text, past_of(random), took)) << testing::PrintToString(text);
+        taken += took;
     }
     std::printf("%d texts taken the quick way from %s\n", taken, seed_said(seed).c_str());
 }
