@@ -640,6 +640,61 @@ TEST(Filter, AgreesHoweverItsInputIsCut)
                        });
 }
 
+// Where a field is read before its end is looked for, in the common lines'
+// loop as in the careful way's start, it must be read as the field alone
+// would be: random fields of the pieces of every form, and of their near
+// misses, between delimiters that some form takes for its own (a colon, a
+// dash, a blank, a letter, a point) and that none does (a tab, a comma), and
+// as whole lines with blanks around them; each line as the field read
+// alone, by the careful way that judges, makes it.
+TEST(Filter, ReadsEachFieldAsTheFieldAlone)
+{
+    random_cases random;
+    SCOPED_TRACE(random.seed());
+    const std::string pieces[] = {"1", "12", "123456", "-", ":", ".", "-02:03:04", ":03:04", ":5", ".25", ".123456789",
+                                  "P", "p", "T", "1D", "2H", "3M", "4S", "W", "h", "min", "s", "ms", " ", "m", "d",
+                                  "x", "0", "007", "時間", "分", "３", "：", "\r", "\t", "5", "30", "59", "1"};
+    const char delimiters[] = {'\t', ',', ':', '-', ' ', 'h', '.', 'T'};
+    const auto start = std::chrono::steady_clock::now();
+    int i = 0, conversions = 0;
+    for (; i < 20000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(2); ++i) {
+        // The field, and what follows its delimiter, which a form that
+        // went on past it would take.
+        std::string text, next;
+        for (std::size_t n = 1 + random.below(5); n > 0; --n)
+            text += pieces[random.below(std::size(pieces))];
+        for (std::size_t n = random.below(3); n > 0; --n)
+            next += pieces[random.below(std::size(pieces))];
+        const bool whole_line = random.below(4) == 0;
+        const char delimiter = delimiters[random.below(std::size(delimiters))];
+        // The field as the filter parts it: no delimiter in it, and for a
+        // whole line no blank at either end.
+        std::erase(text, whole_line ? '\r' : delimiter);
+        if (const std::size_t first = text.find_first_not_of(" \t"); whole_line)
+            text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+        const conversion_text::conversion c = conversion_text::parse(text);
+        std::string result = text;
+        if (conversion_text::is_conversion(c)) {
+            ++conversions;
+            char made[conversion_text::longest_plain];
+            result.assign(made, conversion_text::make_plain(made, c, conversion_text::form::seconds));
+        }
+        const std::string d(1, delimiter);
+        std::erase(next, '\r');
+        const std::string input = whole_line ? " " + text + " \r\n" : "a" + d + text + d + next + "\n";
+        const std::string expected = whole_line ? " " + result + " \r\n" : "a" + d + result + d + next + "\n";
+        filter::options o = {.invalid = on_invalid::ignore, .to = conversion_text::form::seconds};
+        if (!whole_line)
+            o.fields = field(2), o.delimiter = static_cast<unsigned char>(delimiter);
+        const in_process_run r = run_filter(input, o);
+        EXPECT_TRUE(same_bytes(r.out, expected)) << "the field '" << text << "' between '" << d << "'";
+        if (testing::Test::HasFailure())
+            break;
+    }
+    std::printf("the filter read each of %d fields (%d conversions) as the field alone, from %s\n", i, conversions,
+                random.seed().c_str());
+}
+
 // A field and where it lies in a line, in columns (bytes: the lines are
 // ASCII).
 struct placed_field {
