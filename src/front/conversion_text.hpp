@@ -124,41 +124,79 @@ inline std::int64_t terminated_part(const char*& p)
     return part_of(n, v, p);
 }
 
-// The common text's rule, written once for each way of reading it: a
-// count or H:M:S whose parts part(p) reads (their value, p moved past them,
-// or -1 where they are not that common text), the text ending where
-// at_end(p) says, put in c; returns where it ends, or nullptr for any other
-// text (each other form, a fraction), left to the careful way, which also
-// says why it is wrong.
+// The rest of a digit form whose parts are read into whole, at p: where a
+// point and a fraction of 1 to 9 digits come next, which part(p) reads as
+// it reads a part, and then its end; returns where it ends, with c set to
+// whole and the fraction, or nullptr.
+template <typename Part, typename AtEnd>
+inline const char* with_fraction(const char* p, Part part, AtEnd at_end, conversion whole, conversion& c)
+{
+    if (*p != '.')
+        return nullptr;
+    const char* const digits = ++p;
+    const std::int64_t fraction = part(p);
+    if (fraction < 0 || p - digits > 9 || !at_end(p))
+        return nullptr;
+    whole.decimals = static_cast<std::uint8_t>(p - digits);
+    whole.fraction = static_cast<std::uint32_t>(fraction);
+    c = whole;
+    return p;
+}
+
+// The rule of the digit forms but D-H:M:S, written once for each way of
+// reading them: a count, M:S or H:M:S whose parts part(p) reads (their
+// value, p moved past them, or -1 where they are not such a part), a
+// fraction on the last or none, the text ending where at_end(p) says, put
+// in c; returns where it ends, or nullptr for any other text, left to the
+// careful way, which also says why it is wrong. The common text, a count or
+// H:M:S of whole numbers, is told first, and pays for the others only
+// where it fails.
 template <typename Part, typename AtEnd>
 inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c)
 {
     const std::int64_t first = part(p);
-    if (first >= 0 && at_end(p)) {
+    if (first < 0)
+        return nullptr;
+    if (at_end(p)) {
         c = {.what = kind::count, .seconds = static_cast<std::int32_t>(first)};
         return p;
     }
-    if (first >= 0 && *p++ == ':') {
-        const std::int64_t second = part(p);
-        if (second >= 0 && !at_end(p) && *p++ == ':') {
-            const std::int64_t third = part(p);
-            if (third >= 0 && at_end(p)) {
-                c = {.what = kind::hms,
-                     .hours = static_cast<std::int32_t>(first),
-                     .minutes = static_cast<std::int32_t>(second),
-                     .seconds = static_cast<std::int32_t>(third)};
-                return p;
-            }
-        }
+    if (*p != ':')
+        return with_fraction(p, part, at_end, {.what = kind::fractional_count, .seconds = static_cast<std::int32_t>(first)}, c);
+    const std::int64_t second = part(++p);
+    if (second < 0)
+        return nullptr;
+    const conversion minutes_and_seconds = {.what = kind::other_form,
+                                            .minutes = static_cast<std::int32_t>(first),
+                                            .seconds = static_cast<std::int32_t>(second)};
+    if (at_end(p)) {
+        c = minutes_and_seconds;
+        return p;
     }
-    return nullptr;
+    if (*p != ':')
+        return with_fraction(p, part, at_end, minutes_and_seconds, c);
+    const std::int64_t third = part(++p);
+    if (third < 0)
+        return nullptr;
+    const conversion hms = {.what = kind::hms,
+                            .hours = static_cast<std::int32_t>(first),
+                            .minutes = static_cast<std::int32_t>(second),
+                            .seconds = static_cast<std::int32_t>(third)};
+    if (at_end(p)) {
+        c = hms;
+        return p;
+    }
+    conversion with_fraction_of_a_second = hms;
+    with_fraction_of_a_second.what = kind::other_form;
+    return with_fraction(p, part, at_end, with_fraction_of_a_second, c);
 }
 
 }  // namespace detail
 
-// The common text alone, a count or H:M:S whose parts are in range and of
-// no more than 16 digits, read a word at a time from p, in bytes before end
-// after which sixteen can be read; it ends where at_end(q) says. Returns
+// The common text alone, or M:S or a fraction (the digit forms but
+// D-H:M:S), whose parts are in range and of no more than 16 digits, read a
+// word at a time from p, in bytes before end after which sixteen can be
+// read; it ends where at_end(q) says. Returns
 // where it ends, with c set, or nullptr for any other text. A caller that
 // knows where the text may end need not look for its end first.
 template <typename AtEnd>
@@ -168,7 +206,8 @@ inline const char* parse_common(const char* p, const char* end, AtEnd at_end, co
 }
 
 // The same as parse, into c, faster, for a text after which sixteen bytes
-// can be read: the common text a word at a time, any other the careful way.
+// can be read: the digit forms but D-H:M:S a word at a time, any other the
+// careful way.
 inline void parse_buffered(std::string_view text, conversion& c)
 {
     const char* const end = text.data() + text.size();
@@ -210,8 +249,9 @@ inline void put_plain(console::writer& out, const conversion& c, form to)
 }
 
 // The same, for a NUL-terminated text that cannot be read past (an argument
-// of the command line): the common text read straight from it, a digit a
-// step as its end is looked for, with no copy; any other the careful way.
+// of the command line): the digit forms but D-H:M:S read straight from it,
+// a digit a step as its end is looked for, with no copy; any other the
+// careful way.
 inline void parse_argument(const char* text, conversion& c)
 {
     if (!detail::parse_quickly(text, detail::terminated_part, [](const char* p) { return *p == '\0'; }, c))

@@ -166,6 +166,17 @@ testing::AssertionResult quick_agrees(const std::string& text, const std::string
     const std::string buffer = text + past;
     if (auto r = same_whole(conversion_text::parse_padded(std::string_view(buffer).substr(0, text.size())), careful); !r)
         return r << " (parse_padded, then " << testing::PrintToString(past) << ")";
+    // The digit forms read where they begin, as the filter and the
+    // command line read the most common, before the careful way.
+    conversion got;
+    conversion_text::parse_buffered(std::string_view(buffer).substr(0, text.size()), got);
+    if (auto r = same_whole(got, careful); !r)
+        return r << " (parse_buffered, then " << testing::PrintToString(past) << ")";
+    if (text.find('\0') == std::string::npos) {
+        conversion_text::parse_argument(text.c_str(), got);
+        if (auto r = same_whole(got, careful); !r)
+            return r << " (parse_argument)";
+    }
     if (decimal::is_digit(past[0]))
         return testing::AssertionSuccess();  // read_quickly is told what past its end may load
     conversion quick;
