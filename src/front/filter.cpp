@@ -475,8 +475,8 @@ private:
     }
 
     // The same for lines of which the set converts more than one field,
-    // where no total is kept (which the way that takes the line after would
-    // add again): each made in one room of the writer's buffer, with room
+    // where no total is kept (a line given back would have its fields added
+    // twice): each made in one room of the writer's buffer, with room
     // for a result at each of its bytes. At a field that is no conversion
     // the room is given back unused and the line left to the ways below,
     // which say what is wrong: nothing may be said while the room is made,
@@ -525,9 +525,10 @@ private:
         }
     }
 
-    // The line most often met: whole in the buffer, LF and all, so that it is
-    // taken in place, each run of it written in one copy, and written only
-    // once its conversion is made. False, taking nothing, for any other.
+    // Any other line that lies whole in the buffer, LF and all (or can be
+    // made to), taken in place, each run of it written in one copy, and
+    // written only once its conversion is made. False, taking nothing, for
+    // any other.
     [[gnu::noinline]] bool filter_buffered_line(std::uint64_t line, outcome& result)
     {
         std::string_view buffered = in_.buffered();
