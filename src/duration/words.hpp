@@ -44,6 +44,11 @@ inline W load(const char* p)
 template <std::unsigned_integral W>
 constexpr W zero_bytes(W w) { return (w - each_byte<W>(1)) & ~w & each_byte<W>(0x80); }
 
+// The high bit of each byte of w below n (at most 0x80), as exact as
+// zero_bytes is.
+template <std::unsigned_integral W>
+constexpr W bytes_below(W w, unsigned char n) { return (w - each_byte<W>(n)) & ~w & each_byte<W>(0x80); }
+
 // Which byte of the word the lowest mark is in; marks must not be 0.
 template <std::unsigned_integral W>
 constexpr int first_marked(W marks) { return std::countr_zero(marks) / 8; }

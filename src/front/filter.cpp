@@ -35,13 +35,16 @@ constexpr std::size_t held_line = console::writer::buffer_size / (2 * conversion
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The first blank at or after p and before end, or end, eight bytes a step:
-// each word's marks of spaces and of tabs, each right for its lowest, so
-// that the lowest of either is too.
+// a blank is a byte below '!', as only the controls are besides, so that
+// each word is marked by one test, and a control that is no blank, as few
+// are, is stepped past.
 const char* find_blank(const char* p, const char* end)
 {
-    return words::find_marked(p, end, [](std::uint64_t w) {
-        return words::zero_bytes(w ^ words::each_byte(' ')) | words::zero_bytes(w ^ words::each_byte('\t'));
-    });
+    for (;; ++p) {
+        p = words::find_marked(p, end, [](std::uint64_t w) { return words::bytes_below(w, '!'); });
+        if (p == end || is_blank(*p))
+            return p;
+    }
 }
 
 // How a line is parted into fields, known once for the run, so that the
@@ -91,15 +94,28 @@ public:
     // where the field begins, found() then being true, or end, where it
     // begins later if at all. at_line_end says that the line ends at end: a
     // whole line's field is there if it is nowhere before.
-    const char* to_field(const char* p, const char* end, bool at_line_end)
+    const char* to_field(const char* p, const char* end, bool at_line_end) { return step_to_field<false>(p, end, at_line_end); }
+    // The same over the rest of a line that lies whole before its LF at
+    // newline, which, no blank, ends each run of blanks with no test of
+    // where the line ends.
+    const char* to_field_in_line(const char* p, const char* newline) { return step_to_field<true>(p, newline, true); }
+    bool found() const { return found_; }
+
+private:
+    template <bool lf_at_end>
+    const char* step_to_field(const char* p, const char* end, bool at_line_end)
     {
+        const auto blanks_end = [end](const char* q) {
+            while ((lf_at_end || q < end) && is_blank(*q))
+                ++q;
+            return q;
+        };
         if (wanted_ == 0)
             return end;
         blanks_from_ = p;
         if (whole_line_) {
             const char* const from = p;
-            while (p < end && is_blank(*p))
-                ++p;
+            p = blanks_end(p);
             blanks_before_ += static_cast<std::size_t>(p - from);
             found_ = p < end || at_line_end;
             return p;
@@ -133,8 +149,7 @@ public:
                 blanks_from_ = p++;  // a blank, as find_blank says
             }
             // A run of blanks is short, most often one: a byte a step.
-            while (p < end && is_blank(*p))
-                ++p;
+            p = blanks_end(p);
             if (p == end)
                 return end;
             if (k_ == wanted_) {
@@ -144,7 +159,8 @@ public:
             in_field_ = true;
         }
     }
-    bool found() const { return found_; }
+
+public:
 
     // The walk is past the field it found: the next to_field goes on from
     // the byte that ends it (or from in it).
@@ -154,11 +170,11 @@ public:
         in_field_ = true;
         wanted_ = whole_line_ ? 0 : o_.fields.next_after(k_);
     }
-    // The same, then to_field over the rest of a line that ends at end.
-    const char* next_field(const char* p, const char* end)
+    // The same, then to_field_in_line over the rest of the line.
+    const char* next_field(const char* p, const char* newline)
     {
         past_field();
-        return to_field(p, end, true);
+        return to_field_in_line(p, newline);
     }
 
     // The number of the field found, as a message names it: 0 for the whole
@@ -455,7 +471,7 @@ private:
                 return {line};
             const char* const start = buffered.data();
             walk_type walk(o_, first_wanted_);
-            const char* const from = walk.to_field(start, newline, true);
+            const char* const from = walk.to_field_in_line(start, newline);
             if (!walk.found() || !reads_quickly(walk, from, newline))
                 return {line};
             const char* const to = read_field_quickly(walk, from, newline);
@@ -501,7 +517,7 @@ private:
                 char* p = begin;
                 const char* written = start;  // the line's bytes before it are made
                 walk_type walk(o_, first_wanted_);
-                for (const char* from = walk.to_field(start, newline, true); walk.found();) {
+                for (const char* from = walk.to_field_in_line(start, newline); walk.found();) {
                     outcome result = outcome::done;
                     const char* const to = convert_in_place<false>(walk, line, from, newline, result);
                     if (result != outcome::done) {
@@ -549,7 +565,7 @@ private:
             return summing_ ? filter_buffered_fields<true>(line, start, newline, result)
                             : filter_buffered_fields<false>(line, start, newline, result);
         walk_type walk(o_, first_wanted_);
-        const char* const from = walk.to_field(start, newline, true);
+        const char* const from = walk.to_field_in_line(start, newline);
         if (walk.found())
             return filter_found_field(line, walk, from, newline, result);
         put_unchanged(start, newline);
@@ -617,7 +633,7 @@ private:
         walk_type walk(o_, first_wanted_);
         const char* written = start;  // the line's bytes before it are out
         std::size_t rank = 0;  // of the field among those the set converts
-        for (const char* from = walk.to_field(start, newline, true); walk.found(); ++rank) {
+        for (const char* from = walk.to_field_in_line(start, newline); walk.found(); ++rank) {
             const char* to = convert_in_place(walk, line, from, newline, result);
             if (summing && to && !add_to_total(rank)) {
                 result = worse(result, refuse_total(rank, line, walk.number(), from, to));
@@ -654,7 +670,7 @@ private:
         walk_type walk(o_, first_wanted_);
         outcome result = outcome::done;
         std::size_t rank = 0;
-        for (const char* from = walk.to_field(start, newline, true); walk.found(); ++rank) {
+        for (const char* from = walk.to_field_in_line(start, newline); walk.found(); ++rank) {
             const char* const to = convert_in_place(walk, line, from, newline, result);
             if (to && summing_ && !(rank < most_totals && totals_[rank].fits(conversion_)))
                 result = refuse_total(rank, line, walk.number(), from, to);
