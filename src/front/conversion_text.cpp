@@ -23,7 +23,6 @@ void no_multiplier_parts_the_names();
 
 namespace {
 
-constexpr std::size_t most_decimals = 9;
 constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                            1000000000};
 

@@ -19,6 +19,9 @@
 
 namespace conversion_text {
 
+// The most digits of a fraction.
+constexpr std::size_t most_decimals = 9;
+
 // What a conversion is: a count or H:M:S, both whole, the forms of old; a
 // count with a fraction; or any other form of a duration.
 enum class kind : std::uint8_t { count, hms, fractional_count, other_form };
@@ -32,7 +35,7 @@ constexpr bool is_count(kind k) { return k == kind::count || k == kind::fraction
 struct conversion {
     kind what = kind::count;
     failure::kind wrong = failure::kind::none;
-    std::uint8_t decimals = 0;  // the digits of fraction, 0 to 9
+    std::uint8_t decimals = 0;  // the digits of fraction, 0 to most_decimals
     std::int32_t hours = 0, minutes = 0, seconds = 0;  // a count is in seconds
     std::int32_t days = 0;
     std::uint32_t fraction = 0;  // of a second, below 10 to the power decimals
@@ -129,24 +132,38 @@ inline std::int64_t terminated_part(const char*& p)
 // or -1 where they are not that common text), the text ending where
 // at_end(p) says, put in c; returns where it ends, or nullptr for any other
 // text (each other form, a fraction), left to the careful way, which also
-// says why it is wrong.
+// says why it is wrong. But M:S with a fraction (12:34.567, a track's
+// length), found where two parts are read and a point follows, is taken
+// there too, its fraction read as a part: read again from its start, it
+// would cost its line twice what the rest of it does.
 template <typename Part, typename AtEnd>
 inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c)
 {
     const std::int64_t first = part(p);
-    if (first >= 0 && at_end(p)) {
+    if (first >= 0 && at_end(p)) [[likely]] {
         c = {.what = kind::count, .seconds = static_cast<std::int32_t>(first)};
         return p;
     }
     if (first >= 0 && *p++ == ':') {
         const std::int64_t second = part(p);
-        if (second >= 0 && !at_end(p) && *p++ == ':') {
-            const std::int64_t third = part(p);
+        if (second >= 0 && !at_end(p) && *p == ':') {
+            const std::int64_t third = part(++p);
             if (third >= 0 && at_end(p)) {
                 c = {.what = kind::hms,
                      .hours = static_cast<std::int32_t>(first),
                      .minutes = static_cast<std::int32_t>(second),
                      .seconds = static_cast<std::int32_t>(third)};
+                return p;
+            }
+        } else if (second >= 0 && !at_end(p) && *p == '.') [[unlikely]] {
+            const char* const point = p++;
+            const std::int64_t fraction = part(p);
+            if (fraction >= 0 && p - point <= 1 + static_cast<std::ptrdiff_t>(most_decimals) && at_end(p)) {
+                c = {.what = kind::other_form,
+                     .decimals = static_cast<std::uint8_t>(p - point - 1),
+                     .minutes = static_cast<std::int32_t>(first),
+                     .seconds = static_cast<std::int32_t>(second),
+                     .fraction = static_cast<std::uint32_t>(fraction)};
                 return p;
             }
         }

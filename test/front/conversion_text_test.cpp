@@ -152,7 +152,9 @@ testing::AssertionResult same_whole(const conversion& got, const conversion& exp
 
 // The quick way of text against the careful way: parse, which tries it
 // first, and parse_padded, with digits past the text or none (from past),
-// read it as the careful way alone does; and read_quickly, told that the
+// read it as the careful way alone does, and so do the common text's quick
+// reads of a buffer and of an argument, which take M:S with a fraction
+// too; and read_quickly, told that the
 // bytes past the text may be loaded where the first is no digit, takes
 // only what the careful way reads the same, and stops before a digit only
 // where the text is no conversion. Says whether read_quickly took any of
@@ -166,6 +168,13 @@ testing::AssertionResult quick_agrees(const std::string& text, const std::string
     const std::string buffer = text + past;
     if (auto r = same_whole(conversion_text::parse_padded(std::string_view(buffer).substr(0, text.size())), careful); !r)
         return r << " (parse_padded, then " << testing::PrintToString(past) << ")";
+    conversion common;
+    conversion_text::parse_buffered(std::string_view(buffer).substr(0, text.size()), common);
+    if (auto r = same_whole(common, careful); !r)
+        return r << " (parse_buffered, then " << testing::PrintToString(past) << ")";
+    conversion_text::parse_argument(text.c_str(), common);
+    if (auto r = same_whole(common, careful); !r)
+        return r << " (parse_argument)";
     if (decimal::is_digit(past[0]))
         return testing::AssertionSuccess();  // read_quickly is told what past its end may load
     conversion quick;
