@@ -301,18 +301,20 @@ failure::kind add_part(decimal::run whole, std::string_view fraction, const unit
     return add_fraction(decimal::leading(fraction).value * each, fraction.size(), in_seconds, t);
 }
 
-// A total as a conversion's parts, its fraction in decimals: its whole days
-// and the seconds below a day, all that a result of it is made from, with
-// no division into hours and minutes that it would add up again.
+// A total as a conversion's parts, its fraction in decimals: its whole
+// seconds, or where they pass the largest number its whole days and the
+// seconds below a day, all that a result of it is made from, with no
+// division into days, hours and minutes that it would add up again.
 conversion split(reckoning t, std::uint8_t decimals)
 {
     const std::uint64_t seconds = t.seconds + t.nanoseconds / a_second;
-    const std::uint64_t days = duration::days_of(seconds);
+    const bool in_seconds = seconds <= static_cast<std::uint64_t>(duration::largest);
+    const std::uint64_t days = in_seconds ? 0 : duration::days_of(seconds);
     if (days > static_cast<std::uint64_t>(duration::largest))
         return refused(failure::kind::too_large);
     return {.what = kind::other_form,
             .decimals = decimals,
-            .seconds = static_cast<std::int32_t>(duration::below_a_day(seconds)),
+            .seconds = static_cast<std::int32_t>(in_seconds ? seconds : duration::below_a_day(seconds)),
             .days = static_cast<std::int32_t>(days),
             .fraction = static_cast<std::uint32_t>(t.nanoseconds % a_second / ten_to(most_decimals - decimals))};
 }

@@ -29,8 +29,8 @@ enum class kind : std::uint8_t { count, hms, fractional_count, other_form };
 constexpr bool is_count(kind k) { return k == kind::count || k == kind::fractional_count; }
 
 // Days, hours, minutes and seconds as the text gave them, a fraction of a
-// larger part added to the seconds (a unit form's total as its days and the
-// seconds below a day); or, where wrong says so, why the text is no
+// larger part added to the seconds (a unit form's total as its seconds, or
+// its days and the seconds below a day); or, where wrong says so, why the text is no
 // conversion, the rest then meaning nothing.
 struct conversion {
     kind what = kind::count;
