@@ -895,23 +895,30 @@ char* put_padded(char* p, std::uint32_t value, std::uint32_t n)
     return p + n;
 }
 
-char* put_fraction(char* p, const conversion& c)
+// A fraction of more than three decimals: the digits of 10 to the power
+// decimals and the fraction are a 1 and the fraction's, the zeros before it
+// kept, written as one number (below 2 * 10^9, in 32 bits), whose 1 the
+// point then takes the place of.
+[[gnu::noinline]] char* put_long_fraction(char* p, const conversion& c)
 {
-    if (c.decimals == 0)
-        return p;
-    // Up to three decimals, as most fractions have, are the three places
-    // of one entry, the digits they lack its last.
-    if (c.decimals <= 3) {
-        *p = '.';
-        console::digits::put_three_places(p + 1, c.fraction * powers_of_ten[3 - c.decimals]);
-        return p + 1 + c.decimals;
-    }
-    // The digits of 10 to the power decimals and the fraction are a 1 and
-    // the fraction's, the zeros before it kept: written as one number (below
-    // 2 * 10^9, in 32 bits), whose 1 the point then takes the place of.
     char* const end = console::digits::put_unsigned(p, powers_of_ten[c.decimals] + c.fraction);
     *p = '.';
     return end;
+}
+
+// Up to three decimals, as most fractions have, are the three places of one
+// entry, the digits they lack its last: inline, where the rest is a call.
+inline char* put_fraction(char* p, const conversion& c)
+{
+    const unsigned decimals = c.decimals;
+    if (decimals == 0)
+        return p;
+    if (decimals > 3)
+        return put_long_fraction(p, c);
+    const std::uint32_t places = c.fraction * powers_of_ten[3 - decimals];
+    *p = '.';
+    console::digits::put_three_places(p + 1, places);
+    return p + 1 + decimals;
 }
 
 // ":SS" of seconds below a minute, or ":MM" of minutes below an hour.
@@ -1071,8 +1078,10 @@ char* make_other(char* p, const conversion& c, form to)
     // The filter's most common result here, the seconds of an other form
     // below 2^32, is made straight: no switch, and no call, for which
     // registers would be kept.
-    if (resolved(to, c.what) == form::seconds && total <= std::numeric_limits<std::uint32_t>::max())
-        return put_fraction(console::digits::put_unsigned(p, static_cast<std::uint32_t>(total)), c);
+    if (resolved(to, c.what) == form::seconds && total <= std::numeric_limits<std::uint32_t>::max()) {
+        p = console::digits::put_unsigned(p, static_cast<std::uint32_t>(total));
+        return put_fraction(p, c);
+    }
     return make_form(p, c, total, resolved(to, c.what));
 }
 
