@@ -709,6 +709,7 @@ constexpr int name_place_bits = 6;
 struct named_unit {
     std::uint64_t name;
     std::uint8_t unit;
+    std::uint32_t seconds;  // its own, in the entry where they are wanted
 };
 using places_of_names = std::array<named_unit, std::size_t{1} << name_place_bits>;
 constexpr std::size_t place_of(std::uint64_t packed, std::uint64_t multiplier)
@@ -741,17 +742,18 @@ consteval places_of_names place_names()
     for (std::size_t i = 0; i < units_of_seconds; ++i)
         for (const std::uint64_t name : packed_units[i].names)
             if (name != 0)
-                t[place_of(name, name_multiplier)] = {name, static_cast<std::uint8_t>(i)};
+                t[place_of(name, name_multiplier)] = {name, static_cast<std::uint8_t>(i),
+                                                      static_cast<std::uint32_t>(packed_units[i].seconds)};
     return t;
 }
 constexpr places_of_names units_by_name = place_names();
 
-// Which unit of whole seconds from next has the name packed (not 0), or
-// units_of_seconds.
-std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
+// The unit of whole seconds from next that has the name packed (not 0), or
+// nullptr.
+const named_unit* unit_of_seconds_named(std::uint64_t packed, std::size_t next)
 {
     const named_unit& e = units_by_name[place_of(packed, name_multiplier)];
-    return e.name == packed && e.unit >= next ? e.unit : units_of_seconds;
+    return e.name == packed && e.unit >= next ? &e : nullptr;
 }
 
 // The minute among them, and what most timespans end in after a larger
@@ -812,11 +814,11 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
         // A name goes on past ASCII (µs) where a byte past it follows.
         if (name == 0 || (p < end && static_cast<unsigned char>(*p) >= 0x80))
             return nullptr;
-        const std::size_t i = unit_of_seconds_named(name, next);
-        if (i == units_of_seconds)
+        const named_unit* const u = unit_of_seconds_named(name, next);
+        if (!u)
             return nullptr;
-        seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
-        next = i + 1;
+        seconds += static_cast<std::uint64_t>(value) * u->seconds;
+        next = std::size_t{u->unit} + 1;
         if (next <= the_minute && timespan_ends_quickly(p, end, loadable, seconds))
             break;
         // The blanks before the next part are the text's; after the last,
