@@ -140,7 +140,7 @@ template <typename Part, typename AtEnd>
 inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c)
 {
     const std::int64_t first = part(p);
-    if (first >= 0 && at_end(p)) [[likely]] {
+    if (first >= 0 && at_end(p)) {
         c = {.what = kind::count, .seconds = static_cast<std::int32_t>(first)};
         return p;
     }
