@@ -30,8 +30,8 @@ constexpr bool is_count(kind k) { return k == kind::count || k == kind::fraction
 
 // Days, hours, minutes and seconds as the text gave them, a fraction of a
 // larger part added to the seconds (a unit form's total as its seconds, or
-// its days and the seconds below a day); or, where wrong says so, why the text is no
-// conversion, the rest then meaning nothing.
+// its days and the seconds below a day); or, where wrong says so, why the
+// text is no conversion, the rest then meaning nothing.
 struct conversion {
     kind what = kind::count;
     failure::kind wrong = failure::kind::none;
@@ -156,6 +156,8 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
                 return p;
             }
         } else if (second >= 0 && !at_end(p) && *p == '.') [[unlikely]] {
+            // Unlikely: so placed, it leaves the common text's own branches
+            // as they were in the filter's loop.
             const char* const point = p++;
             const std::int64_t fraction = part(p);
             if (fraction >= 0 && p - point <= 1 + static_cast<std::ptrdiff_t>(most_decimals) && at_end(p)) {
@@ -174,9 +176,10 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
 }  // namespace detail
 
 // The common text alone, a count or H:M:S whose parts are in range and of
-// no more than 16 digits, read a word at a time from p, in bytes before end
-// after which sixteen can be read; it ends where at_end(q) says. Returns
-// where it ends, with c set, or nullptr for any other text. A caller that
+// no more than 16 digits (and M:S with a fraction, as detail::parse_quickly
+// finds it), read a word at a time from p, in bytes before end after which
+// sixteen can be read; it ends where at_end(q) says. Returns where it ends,
+// with c set, or nullptr for any other text. A caller that
 // knows where the text may end need not look for its end first.
 template <typename AtEnd>
 inline const char* parse_common(const char* p, const char* end, AtEnd at_end, conversion& c)
