@@ -23,7 +23,6 @@ void no_multiplier_parts_the_names();
 
 namespace {
 
-constexpr std::size_t most_decimals = 9;
 constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                            1000000000};
 
@@ -302,18 +301,20 @@ failure::kind add_part(decimal::run whole, std::string_view fraction, const unit
     return add_fraction(decimal::leading(fraction).value * each, fraction.size(), in_seconds, t);
 }
 
-// A total as a conversion's parts, its fraction in decimals: its whole days
-// and the seconds below a day, all that a result of it is made from, with
-// no division into hours and minutes that it would add up again.
+// A total as a conversion's parts, its fraction in decimals: its whole
+// seconds, or where they pass the largest number its whole days and the
+// seconds below a day, all that a result of it is made from, with no
+// division into days, hours and minutes that it would add up again.
 conversion split(reckoning t, std::uint8_t decimals)
 {
     const std::uint64_t seconds = t.seconds + t.nanoseconds / a_second;
-    const std::uint64_t days = duration::days_of(seconds);
+    const bool in_seconds = seconds <= static_cast<std::uint64_t>(duration::largest);
+    const std::uint64_t days = in_seconds ? 0 : duration::days_of(seconds);
     if (days > static_cast<std::uint64_t>(duration::largest))
         return refused(failure::kind::too_large);
     return {.what = kind::other_form,
             .decimals = decimals,
-            .seconds = static_cast<std::int32_t>(duration::below_a_day(seconds)),
+            .seconds = static_cast<std::int32_t>(in_seconds ? seconds : duration::below_a_day(seconds)),
             .days = static_cast<std::int32_t>(days),
             .fraction = static_cast<std::uint32_t>(t.nanoseconds % a_second / ten_to(most_decimals - decimals))};
 }
@@ -708,6 +709,7 @@ constexpr int name_place_bits = 6;
 struct named_unit {
     std::uint64_t name;
     std::uint8_t unit;
+    std::uint32_t seconds;  // its own, in the entry where they are wanted
 };
 using places_of_names = std::array<named_unit, std::size_t{1} << name_place_bits>;
 constexpr std::size_t place_of(std::uint64_t packed, std::uint64_t multiplier)
@@ -740,17 +742,18 @@ consteval places_of_names place_names()
     for (std::size_t i = 0; i < units_of_seconds; ++i)
         for (const std::uint64_t name : packed_units[i].names)
             if (name != 0)
-                t[place_of(name, name_multiplier)] = {name, static_cast<std::uint8_t>(i)};
+                t[place_of(name, name_multiplier)] = {name, static_cast<std::uint8_t>(i),
+                                                      static_cast<std::uint32_t>(packed_units[i].seconds)};
     return t;
 }
 constexpr places_of_names units_by_name = place_names();
 
-// Which unit of whole seconds from next has the name packed (not 0), or
-// units_of_seconds.
-std::size_t unit_of_seconds_named(std::uint64_t packed, std::size_t next)
+// The unit of whole seconds from next that has the name packed (not 0), or
+// nullptr.
+const named_unit* unit_of_seconds_named(std::uint64_t packed, std::size_t next)
 {
     const named_unit& e = units_by_name[place_of(packed, name_multiplier)];
-    return e.name == packed && e.unit >= next ? e.unit : units_of_seconds;
+    return e.name == packed && e.unit >= next ? &e : nullptr;
 }
 
 // The minute among them, and what most timespans end in after a larger
@@ -811,11 +814,11 @@ constexpr bool is_lower(int b) { return b >= 'a' && b <= 'z'; }
         // A name goes on past ASCII (µs) where a byte past it follows.
         if (name == 0 || (p < end && static_cast<unsigned char>(*p) >= 0x80))
             return nullptr;
-        const std::size_t i = unit_of_seconds_named(name, next);
-        if (i == units_of_seconds)
+        const named_unit* const u = unit_of_seconds_named(name, next);
+        if (!u)
             return nullptr;
-        seconds += static_cast<std::uint64_t>(value) * packed_units[i].seconds;
-        next = i + 1;
+        seconds += static_cast<std::uint64_t>(value) * u->seconds;
+        next = std::size_t{u->unit} + 1;
         if (next <= the_minute && timespan_ends_quickly(p, end, loadable, seconds))
             break;
         // The blanks before the next part are the text's; after the last,
@@ -894,23 +897,30 @@ char* put_padded(char* p, std::uint32_t value, std::uint32_t n)
     return p + n;
 }
 
-char* put_fraction(char* p, const conversion& c)
+// A fraction of more than three decimals: the digits of 10 to the power
+// decimals and the fraction are a 1 and the fraction's, the zeros before it
+// kept, written as one number (below 2 * 10^9, in 32 bits), whose 1 the
+// point then takes the place of.
+[[gnu::noinline]] char* put_long_fraction(char* p, const conversion& c)
 {
-    if (c.decimals == 0)
-        return p;
-    // Up to three decimals, as most fractions have, are the three places
-    // of one entry, the digits they lack its last.
-    if (c.decimals <= 3) {
-        *p = '.';
-        console::digits::put_three_places(p + 1, c.fraction * powers_of_ten[3 - c.decimals]);
-        return p + 1 + c.decimals;
-    }
-    // The digits of 10 to the power decimals and the fraction are a 1 and
-    // the fraction's, the zeros before it kept: written as one number (below
-    // 2 * 10^9, in 32 bits), whose 1 the point then takes the place of.
     char* const end = console::digits::put_unsigned(p, powers_of_ten[c.decimals] + c.fraction);
     *p = '.';
     return end;
+}
+
+// Up to three decimals, as most fractions have, are the three places of one
+// entry, the digits they lack its last: inline, where the rest is a call.
+inline char* put_fraction(char* p, const conversion& c)
+{
+    const unsigned decimals = c.decimals;
+    if (decimals == 0)
+        return p;
+    if (decimals > 3)
+        return put_long_fraction(p, c);
+    const std::uint32_t places = c.fraction * powers_of_ten[3 - decimals];
+    *p = '.';
+    console::digits::put_three_places(p + 1, places);
+    return p + 1 + decimals;
 }
 
 // ":SS" of seconds below a minute, or ":MM" of minutes below an hour.
@@ -1070,8 +1080,10 @@ char* make_other(char* p, const conversion& c, form to)
     // The filter's most common result here, the seconds of an other form
     // below 2^32, is made straight: no switch, and no call, for which
     // registers would be kept.
-    if (resolved(to, c.what) == form::seconds && total <= std::numeric_limits<std::uint32_t>::max())
-        return put_fraction(console::digits::put_unsigned(p, static_cast<std::uint32_t>(total)), c);
+    if (resolved(to, c.what) == form::seconds && total <= std::numeric_limits<std::uint32_t>::max()) {
+        p = console::digits::put_unsigned(p, static_cast<std::uint32_t>(total));
+        return put_fraction(p, c);
+    }
     return make_form(p, c, total, resolved(to, c.what));
 }
 

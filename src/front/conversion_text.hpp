@@ -19,6 +19,9 @@
 
 namespace conversion_text {
 
+// The most digits of a fraction.
+constexpr std::size_t most_decimals = 9;
+
 // What a conversion is: a count or H:M:S, both whole, the forms of old; a
 // count with a fraction; or any other form of a duration.
 enum class kind : std::uint8_t { count, hms, fractional_count, other_form };
@@ -26,13 +29,13 @@ enum class kind : std::uint8_t { count, hms, fractional_count, other_form };
 constexpr bool is_count(kind k) { return k == kind::count || k == kind::fractional_count; }
 
 // Days, hours, minutes and seconds as the text gave them, a fraction of a
-// larger part added to the seconds (a unit form's total as its days and the
-// seconds below a day); or, where wrong says so, why the text is no
-// conversion, the rest then meaning nothing.
+// larger part added to the seconds (a unit form's total as its seconds, or
+// its days and the seconds below a day); or, where wrong says so, why the
+// text is no conversion, the rest then meaning nothing.
 struct conversion {
     kind what = kind::count;
     failure::kind wrong = failure::kind::none;
-    std::uint8_t decimals = 0;  // the digits of fraction, 0 to 9
+    std::uint8_t decimals = 0;  // the digits of fraction, 0 to most_decimals
     std::int32_t hours = 0, minutes = 0, seconds = 0;  // a count is in seconds
     std::int32_t days = 0;
     std::uint32_t fraction = 0;  // of a second, below 10 to the power decimals
@@ -125,9 +128,9 @@ inline std::int64_t terminated_part(const char*& p)
 }
 
 // The rest of a digit form whose parts are read into whole, at p: where a
-// point and a fraction of 1 to 9 digits come next, which part(p) reads as
-// it reads a part, and then its end; returns where it ends, with c set to
-// whole and the fraction, or nullptr.
+// point and a fraction of 1 to most_decimals digits come next, which
+// part(p) reads as it reads a part, and then its end; returns where it
+// ends, with c set to whole and the fraction, or nullptr.
 template <typename Part, typename AtEnd>
 inline const char* with_fraction(const char* p, Part part, AtEnd at_end, conversion whole, conversion& c)
 {
@@ -135,7 +138,7 @@ inline const char* with_fraction(const char* p, Part part, AtEnd at_end, convers
         return nullptr;
     const char* const digits = ++p;
     const std::int64_t fraction = part(p);
-    if (fraction < 0 || p - digits > 9 || !at_end(p))
+    if (fraction < 0 || p - digits > static_cast<std::ptrdiff_t>(most_decimals) || !at_end(p))
         return nullptr;
     whole.decimals = static_cast<std::uint8_t>(p - digits);
     whole.fraction = static_cast<std::uint32_t>(fraction);
@@ -196,9 +199,9 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
 // The common text alone, or M:S or a fraction (the digit forms but
 // D-H:M:S), whose parts are in range and of no more than 16 digits, read a
 // word at a time from p, in bytes before end after which sixteen can be
-// read; it ends where at_end(q) says. Returns
-// where it ends, with c set, or nullptr for any other text. A caller that
-// knows where the text may end need not look for its end first.
+// read; it ends where at_end(q) says. Returns where it ends, with c set, or
+// nullptr for any other text. A caller that knows where the text may end
+// need not look for its end first.
 template <typename AtEnd>
 inline const char* parse_common(const char* p, const char* end, AtEnd at_end, conversion& c)
 {

@@ -241,6 +241,10 @@ const form_case cases[] = {
     {"0s", "", "0"},
     {l + "s", "", l},
     {l + "h", "", "7730941129200"},
+    // Totals just past the largest number, in days and the seconds below one.
+    {"35791394min 8s", "", "2147483648"},
+    {"1h " + l + "s", "", "2147487247"},
+    {"24856d", "dhms", "24856-00:00:00"},
     {"306783378w", "", "185542587014400"},
     {"2147483648s", "", "", too_large},
     {"1h 2147483648s", "", "", too_large},
