@@ -1103,6 +1103,11 @@ const char* read_quickly(const char* p, const char* end, const char* loadable, c
     std::int32_t first = 0;
     if (!take_part_quickly(p, end, loadable, first))
         return nullptr;
+    return read_rest_quickly(p, end, loadable, first, c);
+}
+
+const char* read_rest_quickly(const char* p, const char* end, const char* loadable, std::int32_t first, conversion& c)
+{
     if (p < end) {
         // The byte after the first number tells the form: a dash or a
         // colon a digit form's, a unit's name or the blanks before one a

@@ -58,6 +58,10 @@ conversion parse_padded(std::string_view text);
 // and judges; c then means nothing.
 const char* read_quickly(const char* p, const char* end, const char* loadable, conversion& c);
 
+// The same from p, after a first number of value first, read already: as
+// read_quickly goes on once it has read it.
+const char* read_rest_quickly(const char* p, const char* end, const char* loadable, std::int32_t first, conversion& c);
+
 // Whether read_quickly may take b as a byte of a form: where it cannot, a
 // form that ends before b is read the same with the bytes after b as
 // without them, so that a caller need not find where a text ends first.
@@ -130,12 +134,14 @@ inline std::int64_t terminated_part(const char*& p)
 // The rest of a digit form whose parts are read into whole, at p: where a
 // point and a fraction of 1 to most_decimals digits come next, which
 // part(p) reads as it reads a part, and then its end; returns where it
-// ends, with c set to whole and the fraction, or nullptr.
-template <typename Part, typename AtEnd>
-inline const char* with_fraction(const char* p, Part part, AtEnd at_end, conversion whole, conversion& c)
+// ends, with c set to whole and the fraction, or nullptr; where no point
+// comes next, what otherwise() returns.
+template <typename Part, typename AtEnd, typename Otherwise = std::nullptr_t (*)()>
+inline const char* with_fraction(const char* p, Part part, AtEnd at_end, conversion whole, conversion& c,
+                                 Otherwise otherwise = [] { return nullptr; })
 {
     if (*p != '.')
-        return nullptr;
+        return otherwise();
     const char* const digits = ++p;
     const std::int64_t fraction = part(p);
     if (fraction < 0 || p - digits > static_cast<std::ptrdiff_t>(most_decimals) || !at_end(p))
@@ -146,16 +152,23 @@ inline const char* with_fraction(const char* p, Part part, AtEnd at_end, convers
     return p;
 }
 
+// Where nothing is read after the first number of a text that is no digit
+// form.
+struct no_rest {
+    const char* operator()(const char*, std::int32_t, conversion&) const { return nullptr; }
+};
+
 // The rule of the digit forms but D-H:M:S, written once for each way of
 // reading them: a count, M:S or H:M:S whose parts part(p) reads (their
 // value, p moved past them, or -1 where they are not such a part), a
 // fraction on the last or none, the text ending where at_end(p) says, put
 // in c; returns where it ends, or nullptr for any other text, left to the
-// careful way, which also says why it is wrong. The common text, a count or
-// H:M:S of whole numbers, is told first, and pays for the others only
-// where it fails.
-template <typename Part, typename AtEnd>
-inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c)
+// careful way, which also says why it is wrong; but where another form may
+// follow the first number, rest(p, first, c) may read it from there. The
+// common text, a count or H:M:S of whole numbers, is told first, and pays
+// for the others only where it fails.
+template <typename Part, typename AtEnd, typename Rest = no_rest>
+inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, conversion& c, Rest rest = {})
 {
     const std::int64_t first = part(p);
     if (first < 0)
@@ -164,8 +177,11 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
         c = {.what = kind::count, .seconds = static_cast<std::int32_t>(first)};
         return p;
     }
-    if (*p != ':')
-        return with_fraction(p, part, at_end, {.what = kind::fractional_count, .seconds = static_cast<std::int32_t>(first)}, c);
+    // Unlikely, as the common lines' loop would have it: so marked, its
+    // blank-separated lines take some six instructions fewer.
+    if (*p != ':') [[unlikely]]
+        return with_fraction(p, part, at_end, {.what = kind::fractional_count, .seconds = static_cast<std::int32_t>(first)}, c,
+                             [&] { return rest(p, static_cast<std::int32_t>(first), c); });
     const std::int64_t second = part(++p);
     if (second < 0)
         return nullptr;
@@ -202,10 +218,10 @@ inline const char* parse_quickly(const char* p, Part part, AtEnd at_end, convers
 // read; it ends where at_end(q) says. Returns where it ends, with c set, or
 // nullptr for any other text. A caller that knows where the text may end
 // need not look for its end first.
-template <typename AtEnd>
-inline const char* parse_common(const char* p, const char* end, AtEnd at_end, conversion& c)
+template <typename AtEnd, typename Rest = detail::no_rest>
+inline const char* parse_common(const char* p, const char* end, AtEnd at_end, conversion& c, Rest rest = {})
 {
-    return detail::parse_quickly(p, [end](const char*& q) { return detail::quick_part(q, end); }, at_end, c);
+    return detail::parse_quickly(p, [end](const char*& q) { return detail::quick_part(q, end); }, at_end, c, rest);
 }
 
 // The same as parse, into c, faster, for a text after which sixteen bytes

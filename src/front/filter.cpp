@@ -729,7 +729,14 @@ private:
     [[gnu::always_inline]] const char* read_field_quickly(const walk_type& walk, const char* from, const char* newline)
     {
         const auto at_end = [&walk, newline](const char* p) { return walk.ends_at(p, newline); };
-        const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_);
+        // Another form after the first number is read on from it.
+        const auto rest = [&walk, newline](const char* p, std::int32_t first, conversion_text::conversion& c) -> const char* {
+            if (!walk.reads_past_field())
+                return nullptr;
+            const char* const to = conversion_text::read_rest_quickly(p, newline, newline + 8, first, c);
+            return to && walk.ends_conversion_at(to, newline) ? to : nullptr;
+        };
+        const char* const to = conversion_text::parse_common(from, newline, at_end, conversion_, rest);
         if (!to) [[unlikely]]
             return read_other_form_quickly(walk, from, newline);
         return to;
