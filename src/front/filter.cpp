@@ -573,8 +573,10 @@ private:
     }
 
     // The same line, in which walk found at from the one field the set
-    // converts: read as any form, as the way above tried the common text
-    // first where it could.
+    // converts, read the careful way alone: the common lines' loop read it
+    // quickly already, or, on the few lines it left (one that crossed the
+    // buffer's end, one whose total passes 64 bits), the careful way's own
+    // quick read does.
     [[gnu::noinline]] bool filter_found_field(std::uint64_t line, const walk_type& walk, const char* from, const char* newline, outcome& result)
     {
         const char* const start = in_.buffered().data();
@@ -687,9 +689,9 @@ private:
     // Made inline wherever it is called, as the compiler would not with
     // three callers, so that the line most often met keeps it in its loop.
     // Where it may not say so (says false), a field that is none sets
-    // result to failed and nothing more. common_tried says that the common
-    // lines' loop found the field no common text already.
-    template <bool says = true, bool common_tried = false>
+    // result to failed and nothing more. quick_tried says that the field
+    // was read quickly already, and was none of the forms so read.
+    template <bool says = true, bool quick_tried = false>
     [[gnu::always_inline]] const char* convert_in_place(const walk_type& walk, std::uint64_t line, const char* from, const char* newline,
                                  outcome& result)
     {
@@ -699,9 +701,8 @@ private:
         // first. A line so long that the field could be too long, as few
         // are, is left to the way that finds its end.
         const bool quick = reads_quickly(walk, from, newline);
-        if (quick) {
-            if (const char* const to = common_tried ? read_other_form_quickly(walk, from, newline)
-                                                    : read_field_quickly(walk, from, newline))
+        if (quick && !quick_tried) {
+            if (const char* const to = read_field_quickly(walk, from, newline))
                 return to;
         }
         // Any other field is no such text alone (but a whole line's common
